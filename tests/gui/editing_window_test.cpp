@@ -359,7 +359,7 @@ TEST_F(EditingWindowTest, ZoomMagnifiesTheViewAloneAndScrollBarsReachWhatLiesBey
     // A bulb far beyond the window's right edge: the canvas reaches it.
     CircuitElement* far = Place(cmd::kBulbTool, QPoint(300, 200));
     MoveMarkedPoints(circuit(), 30000, 0);
-    core().GeometryChanged();
+    core().PositionsChanged();
     EXPECT_GT(view().minimumWidth(), frame().width());
     const QPoint middle = (PixelOf(*far->end1()) + PixelOf(*far->end2())) / 2;
     circuit().ClearSelection();

@@ -60,7 +60,7 @@ void Document::CircuitChanged() {
     Notify(DocumentEvent::Repaint);
 }
 
-void Document::GeometryChanged() {
+void Document::PositionsChanged() {
     const ModifiedWatch watch(*this);
     MarkCircuitChanged();
     Notify(DocumentEvent::Repaint);

@@ -93,7 +93,7 @@ public:
     // marks the document modified and asks for a repaint.
     void CircuitChanged();
     // Ends an edit of positions alone, which cannot change the analysis.
-    void GeometryChanged();
+    void PositionsChanged();
     // Announces that a command is about to replace or change the live circuit on its own,
     // so that an editing gesture under way ends before its points and elements go stale.
     void CircuitReplaced();

@@ -5,7 +5,7 @@
 namespace kelno {
 
 // What an edit changed: positions alone, which cannot change the analysis, or the circuit.
-enum class EditChange { None, Geometry, Circuit };
+enum class EditChange { None, PositionsOnly, Circuit };
 
 // One edit of a document's circuit, as one undo step. Opening it takes the undo state; the
 // edit then changes the live circuit and says what it changed. Commit ends it: the circuit

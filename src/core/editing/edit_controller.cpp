@@ -159,7 +159,7 @@ void EditController::PlaceComponentAt(LogicalPoint position) {
     ScopedEdit edit(document_);
     PlaceComponent(circuit(), KindOfTool(tool()).value_or(ElementKind::Wire), position);
     document_.ToolUsed();
-    edit.Commit(EditChange::Geometry);
+    edit.Commit(EditChange::Circuit);
 }
 
 void EditController::StartRubberBand(bool shift) {
@@ -254,8 +254,8 @@ void EditController::DragPoint(LogicalPoint position) {
     MovePoint(*point, std::int64_t{target.x} - dragCurrent_.x,
               std::int64_t{target.y} - dragCurrent_.y);
     dragCurrent_ = target;
-    gestureEdit_->Changed(EditChange::Geometry);
-    document_.GeometryChanged();
+    gestureEdit_->Changed(EditChange::PositionsOnly);
+    document_.PositionsChanged();
 }
 
 void EditController::MoveSelection(LogicalPoint position) {
@@ -273,8 +273,8 @@ void EditController::MoveSelection(LogicalPoint position) {
     MoveMarkedPoints(circuit(), std::int64_t{position.x} - dragCurrent_.x,
                      std::int64_t{position.y} - dragCurrent_.y);
     dragCurrent_ = position;
-    gestureEdit_->Changed(EditChange::Geometry);
-    document_.GeometryChanged();
+    gestureEdit_->Changed(EditChange::PositionsOnly);
+    document_.PositionsChanged();
 }
 
 // --- Release -----------------------------------------------------------------------------------
@@ -375,7 +375,7 @@ void EditController::EditWire(CircuitElement* wire, LogicalPoint position) {
     ScopedEdit edit(document_);
     if (noDiagonalWires_) {
         FlipWireBend(*wire);
-        edit.Commit(EditChange::Geometry);
+        edit.Commit(EditChange::PositionsOnly);
     } else {
         SplitWire(circuit(), wire, position);  // the click itself, not snapped
         edit.Commit(EditChange::Circuit);
@@ -435,7 +435,7 @@ void EditController::Nudge(Arrow arrow) {
     } else {
         MoveMarkedPoints(live, dx, dy);
     }
-    edit.Commit(EditChange::Geometry);
+    edit.Commit(EditChange::PositionsOnly);
 }
 
 void EditController::SelectAll() {

@@ -87,7 +87,7 @@ TEST_F(AnalysisInBackgroundTest, EditsUndoAndPasteDuringAnalysesEndWithTheLastCi
         }
         doc.Checkpoint();
         doc.circuit().points().begin()->x += 10;
-        doc.GeometryChanged();
+        doc.PositionsChanged();
         TakeResults();
     }
     Settle();

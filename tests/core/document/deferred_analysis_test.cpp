@@ -83,7 +83,7 @@ TEST_F(DeferredAnalysisTest, AMoveAloneAsksForNoNewAnalysis) {
     const std::uint64_t generation = doc.analysisGeneration();
     doc.Checkpoint();
     doc.circuit().points().begin()->x += 10;
-    doc.GeometryChanged();
+    doc.PositionsChanged();
     EXPECT_EQ(doc.analysisGeneration(), generation);
     const auto [currents, report] = AnalyseCopy();
     EXPECT_TRUE(doc.ApplyAnalysis(generation, currents, report));

@@ -29,7 +29,7 @@ protected:
 TEST_F(DocumentTest, FailedSaveKeepsTheWorkMarkedAndSaysWhy) {
     doc.Checkpoint();
     doc.circuit().AddPoint(0, 10, -10);
-    doc.GeometryChanged();
+    doc.PositionsChanged();
     std::string error;
     EXPECT_FALSE(doc.SaveFile(TempPath("no-such-directory/x.kel"), kNewDocumentWindow, error));
     EXPECT_FALSE(error.empty());

@@ -38,7 +38,7 @@ void BuildBulbRing(Circuit& circuit) {
 void PlacePoint(Document& doc) {
     doc.Checkpoint();
     doc.circuit().AddPoint(0, 10, -10);
-    doc.GeometryChanged();
+    doc.PositionsChanged();
 }
 
 std::vector<std::uint8_t> FileBytes(void (*build)(Circuit&), const KelFileContents& contents) {
@@ -194,7 +194,7 @@ TEST_F(DocumentTest, AnalysisScopeWrapsEveryAnalysisOnce) {
     doc.CircuitChanged();
     doc.Checkpoint();
     doc.circuit().AddPoint(0, 5, 5);
-    doc.GeometryChanged();  // no analysis
+    doc.PositionsChanged();  // no analysis
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(shortBeforeAndAfter,
@@ -232,7 +232,7 @@ TEST_F(DocumentTest, ModifiedFollowsTheCircuitBackToTheSavedState) {
 
     // A change without a checkpoint of its own, like a later step of a drag.
     doc.circuit().points().begin()->x += 5;
-    doc.GeometryChanged();
+    doc.PositionsChanged();
     EXPECT_TRUE(doc.modified());
     doc.Undo();
     EXPECT_TRUE(doc.modified());
@@ -292,7 +292,7 @@ TEST_F(DocumentTest, ListenerRemovedByAnotherDuringAnEventIsNotToldAnyMore) {
     Document::ListenerId secondId = 0;
     doc.Subscribe([&](DocumentEvent) { doc.Unsubscribe(secondId); });
     secondId = doc.Subscribe([&](DocumentEvent) { ++second; });
-    doc.GeometryChanged();
+    doc.PositionsChanged();
     EXPECT_EQ(second, 0);
 }
 

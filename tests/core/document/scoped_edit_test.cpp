@@ -21,7 +21,7 @@ protected:
         doc.CircuitChanged();
         doc.Checkpoint();
         doc.circuit().points().begin()->x += 50;
-        doc.GeometryChanged();
+        doc.PositionsChanged();
         doc.Undo();
         doc.MarkSaved();
         doc.Subscribe([this](DocumentEvent event) { events.push_back(event); });
@@ -40,9 +40,9 @@ TEST_F(ScopedEditTest, CommitAnalysesAChangedCircuitAndTellsOnce) {
     {
         ScopedEdit edit(doc);
         bulb().resistance = 1.4;
-        edit.Changed(EditChange::Geometry);
+        edit.Changed(EditChange::PositionsOnly);
         edit.Changed(EditChange::Circuit);
-        edit.Changed(EditChange::Geometry);  // the largest change counts
+        edit.Changed(EditChange::PositionsOnly);  // the largest change counts
         EXPECT_TRUE(events.empty()) << "nobody is told before the commit";
         edit.Commit();
     }
@@ -59,7 +59,7 @@ TEST_F(ScopedEditTest, GeometryCommitDoesNotAnalyse) {
     const std::uint64_t generation = doc.analysisGeneration();
     ScopedEdit edit(doc);
     doc.circuit().points().begin()->y -= 100;
-    edit.Commit(EditChange::Geometry);
+    edit.Commit(EditChange::PositionsOnly);
     EXPECT_EQ(doc.analysisGeneration(), generation);
     EXPECT_EQ(events, (std::vector{DocumentEvent::Repaint, DocumentEvent::ModifiedChanged}));
     EXPECT_TRUE(doc.modified());
