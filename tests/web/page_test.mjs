@@ -221,6 +221,28 @@ test('the desktop clipboard text pastes and copies back byte for byte; other tex
   await page.context.close();
 });
 
+test('two messages at once take turns in the one message box, each answered', async () => {
+  const page = await freshPage();
+  // Both in one task, before either message is up (once one is, the page takes no paste).
+  await page.evaluate(() => {
+    for (const text of ['これは回路ではありません', 'これも回路ではありません']) {
+      const transfer = new DataTransfer();
+      transfer.setData('text/plain', text);
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
+    }
+  });
+  for (const turn of ['first', 'second']) {
+    await page.waitForSelector('#message-dialog[open]', { timeout: 3000 });
+    assert.match(await page.$eval('#message-text', (p) => p.textContent), /^貼り付けできませんでした。/, turn);
+    assert.equal(await page.$$eval('#message-buttons button', (buttons) => buttons.length), 1, turn);
+    await page.click('#message-buttons button');
+  }
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(await page.$('#message-dialog[open]'), null, 'nothing more to answer');
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
 async function menuCommand(page, title, command) {
   const [menu] = await page.$$(`xpath/.//button[contains(@class, "menu-title")][starts-with(., "${title}")]`);
   await menu.click();
