@@ -139,6 +139,9 @@ export class Files {
       this.host.showMessage('計算中です。終わり次第保存します…');
       await this.analysis.whenAnalysed();
     }
+    // The circuit as it is now is what the file gets; edits made while the picker, the
+    // permission prompt or the write are under way are not in it, and stay unsaved.
+    const savedState = this.doc.historyState();
     const bytes = new Uint8Array(this.doc.save());
     const name = this.fileName === UNTITLED ? `${UNTITLED}.kel` : this.fileName;
     let handle = asNew ? null : this.fileHandle;
@@ -165,8 +168,10 @@ export class Files {
       download(new Blob([bytes], { type: 'application/octet-stream' }), name);
       this.fileName = name;
     }
-    this.doc.markSaved();
-    this.restoredUnsaved = false;
+    if (this.doc.historyState() === savedState) {
+      this.doc.markSaved();
+      this.restoredUnsaved = false;
+    }
     this.host.saved();
     return true;
   }
