@@ -43,6 +43,8 @@ EMSCRIPTEN_BINDINGS(kelno) {
         .function("analysisGeneration", &WebDocument::AnalysisGeneration)
         .function("applyAnalysis", &WebDocument::ApplyAnalysis)
         .function("setScale", &WebDocument::SetScale)
+        .function("setPointer", &WebDocument::SetPointer)
+        .class_function("pointerProfile", &WebDocument::PointerProfileOf)
         .function("press", &WebDocument::Press)
         .function("move", &WebDocument::Move)
         .function("release", &WebDocument::Release)
