@@ -71,12 +71,11 @@ export class PointerInput {
     const [x, y] = this.view.at(e);
     const kind = kindOf(e);
     const { doubleTapDistance, doubleTapMs } = this.profile(kind);
-    const isDouble = this.doubleTap.isSecond(e, doubleTapDistance, doubleTapMs);
+    const isDouble = this.doubleTap.pressed(e, doubleTapDistance, doubleTapMs);
     this.editing = e.pointerId;
     this.view.setPointer(kind);
     this.doc.setPointer(kind);
     if (isDouble) {
-      this.doubleTap.consumed();
       this.doc.doubleClick(x, y);
     } else {
       // A finger hides what it touches: what its press does is shown from the moment it
@@ -122,12 +121,13 @@ export class PointerInput {
     this.editing = null;
     if (cancelled) {
       if (this.doc.capturing()) this.doc.captureLost();
-      return;
+    } else {
+      const [x, y] = this.view.at(e);
+      this.doc.release(x, y);
+      this.doubleTap.released(e);
     }
-    const [x, y] = this.view.at(e);
-    this.doc.release(x, y);
-    this.doubleTap.released(e);
-    this.view.requestFrame(); // the loupe goes
+    // A lifted finger hovers nowhere: its ring, prompt and loupe go with it.
+    if (e.pointerType === 'touch') this.host.pressFeedbackChanged();
   }
 
   private profile(kind: PointerType): PointerProfile {
