@@ -211,3 +211,113 @@ test('a third tap after a double tap is a tap: the switch toggles once', async (
   for (let i = 0; i < 3; ++i) await page.touchscreen.tap(...body);
   assert.ok((await page.evaluate(() => window.kelnoPage.report())).currents.every((c) => c === 0), 'open');
 });
+
+// Pixels [r, g, b] of the view at client positions: on screen, or in the PNG picture that
+// ﾌｧｲﾙ › PNG で保存 downloads (decoded by the page), with a digest of the whole picture but
+// a square `except` ([x, y, half side], client px).
+async function screenPixels(at) {
+  return page.evaluate((spots) => {
+    const canvas = document.getElementById('view');
+    const box = canvas.getBoundingClientRect();
+    const ctx = canvas.getContext('2d');
+    return spots.map(([x, y]) => Array.from(ctx.getImageData(Math.round((x - box.left) * devicePixelRatio),
+      Math.round((y - box.top) * devicePixelRatio), 1, 1).data.slice(0, 3)));
+  }, at);
+}
+
+async function pngPixels(at, except) {
+  return page.evaluate(async (spots, [ex, ey, reach]) => {
+    // The download's link is caught as it is clicked: the picture's bytes without a file.
+    const href = new Promise((resolve) => {
+      const caught = (e) => {
+        if (!(e.target instanceof HTMLAnchorElement && e.target.download)) return;
+        e.preventDefault();
+        document.removeEventListener('click', caught, true);
+        resolve(e.target.href);
+      };
+      document.addEventListener('click', caught, true);
+    });
+    // The menu item's own click, not a pointer's: the finger stays the last pointer.
+    document.querySelector('.menu-item[data-command="savePng"]').click();
+    const bitmap = await createImageBitmap(await (await fetch(await href)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const box = document.getElementById('view').getBoundingClientRect();
+    const device = (x, y) => [Math.round((x - box.left) * devicePixelRatio), Math.round((y - box.top) * devicePixelRatio)];
+    const all = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const [cx, cy] = device(ex, ey);
+    const r = reach * devicePixelRatio;
+    let digest = 0;
+    for (let i = 0; i < all.length; i += 4) {
+      const x = (i / 4) % bitmap.width;
+      const y = Math.floor(i / 4 / bitmap.width);
+      if (Math.abs(x - cx) > r || Math.abs(y - cy) > r) digest = (Math.imul(digest, 31) + all[i] + 7 * all[i + 1] + 13 * all[i + 2]) | 0;
+    }
+    const pixels = spots.map(([x, y]) => Array.from(ctx.getImageData(...device(x, y), 1, 1).data.slice(0, 3)));
+    return { digest, pixels };
+  }, at, except);
+}
+
+const printArea = () => page.evaluate(() => {
+  window.kelnoPage.preparePrint();
+  return document.getElementById('print-area').innerHTML;
+});
+const rimGrey = ([r, g, b]) => Math.abs(r - 90) < 40 && Math.abs(g - 90) < 40 && Math.abs(b - 90) < 40;
+const handleBlue = ([r, , b]) => b - r > 15;
+
+test('the loupe and the handles are on screen only: in neither the PNG picture nor the print', async () => {
+  await open(looseParts, '導線');
+  const from = await clientOf(page, ...BATTERY_PLUS);
+  const to = await clientOf(page, ...BULB_END);
+  const halfway = [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2];
+  // About 110 CSS px across, its centre 130 px above the dragged end, which is under the
+  // finger here: no end is within a release's reach of it.
+  const rim = Array.from({ length: 24 }, (_, i) => [halfway[0] + 55 * Math.cos((i * Math.PI) / 12), halfway[1] - 130 + 55 * Math.sin((i * Math.PI) / 12)]);
+  const handle = (await clientOf(page, 300, -800)).map((v, i) => v + (i ? -5 : 5)); // beside the bulb's far end
+  const spots = [...rim, handle];
+
+  const empty = [halfway[0] + 200, halfway[1] + 400];
+  await page.mouse.move(...empty); // a mouse over the view: no handles
+  await frame();
+  const plain = await pngPixels(spots, [0, 0, 0]);
+  const pressed = [...from, 20];
+  const plainBesidePressed = await pngPixels(spots, pressed);
+  const plainPrint = await printArea();
+  assert.ok(!handleBlue((await screenPixels([handle]))[0]), 'no handles after a mouse');
+
+  // After a finger's tap (on empty space: no edit), the handles are on screen only.
+  const before = await circuit();
+  await page.touchscreen.tap(...empty);
+  await frame();
+  assert.deepEqual(await circuit(), before);
+  assert.ok(handleBlue((await screenPixels([handle]))[0]), 'handles after a finger');
+  assert.equal((await pngPixels(spots, [0, 0, 0])).digest, plain.digest, 'the PNG picture is the same as after a mouse');
+  assert.equal(await printArea(), plainPrint, 'the print is the same as after a mouse');
+
+  // While it drags, the loupe too. The end pressed is marked by the circuit's own drawing,
+  // as in every picture: that square is left out of the comparison.
+  await page.touchscreen.touchStart(...from);
+  for (let i = 1; i <= DRAG_STEPS / 2; ++i) {
+    await page.touchscreen.touchMove(from[0] + ((halfway[0] - from[0]) * i) / (DRAG_STEPS / 2), from[1] + ((halfway[1] - from[1]) * i) / (DRAG_STEPS / 2));
+  }
+  await frame();
+  const screen = await screenPixels(spots);
+  assert.ok(screen.slice(0, rim.length).filter(rimGrey).length >= 20, `the loupe's rim: ${JSON.stringify(screen.slice(0, rim.length))}`);
+  assert.ok(handleBlue(screen[rim.length]), `a handle: ${screen[rim.length]}`);
+  const dragging = await pngPixels(spots, pressed);
+  assert.equal(dragging.digest, plainBesidePressed.digest, 'the PNG picture is the same as after a mouse');
+  assert.equal(dragging.pixels.filter(rimGrey).length, 0, 'no rim in the picture');
+  const print = await printArea();
+  const count = (text, what) => text.split(what).length - 1;
+  assert.equal(count(print, '<ellipse'), count(plainPrint, '<ellipse'), 'no handle in the print');
+  assert.equal(count(print, 'rgb(90,90,90)'), 0, 'no rim in the print');
+  await page.touchscreen.touchEnd();
+
+  await frame();
+  assert.equal((await screenPixels(rim)).filter(rimGrey).length, 0, 'the loupe goes with the finger');
+  assert.ok(handleBlue((await screenPixels([handle]))[0]), 'the handles stay after the finger');
+  await page.mouse.move(halfway[0] + 200, halfway[1] + 400);
+  await frame();
+  assert.ok(!handleBlue((await screenPixels([handle]))[0]), 'a mouse takes them away');
+});
