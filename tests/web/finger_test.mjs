@@ -298,6 +298,7 @@ test('the loupe and the handles are on screen only: in neither the PNG picture n
   // While it drags, the loupe too. The end pressed is marked by the circuit's own drawing,
   // as in every picture: that square is left out of the comparison.
   await page.touchscreen.touchStart(...from);
+  assert.equal(await page.$eval('#prompt', (pane) => pane.textContent), 'この点から導線を引きます', 'said as the finger lands');
   for (let i = 1; i <= DRAG_STEPS / 2; ++i) {
     await page.touchscreen.touchMove(from[0] + ((halfway[0] - from[0]) * i) / (DRAG_STEPS / 2), from[1] + ((halfway[1] - from[1]) * i) / (DRAG_STEPS / 2));
   }
