@@ -157,14 +157,14 @@ test('選択: an end dragged onto another end joins them', async (t) => {
 });
 
 test('選択: a component dragged by its body moves, joined to nothing', async (t) => {
-  const drag_ = [100, 80]; // CSS px, right and down: clear of every other point
+  const moveBy = [100, 80]; // CSS px, right and down: clear of every other point
   await measure(t, 'component by its body', 3, async (aim) => {
     await open(looseParts, '選択');
     const before = await circuit();
     const scale = (await page.evaluate(() => window.kelnoPage.view())).scale;
     const body = await clientOf(page, ...BULB_BODY);
     const from = aim(body);
-    const to = aim([body[0] + drag_[0], body[1] + drag_[1]]);
+    const to = aim([body[0] + moveBy[0], body[1] + moveBy[1]]);
     await drag(from, to);
     const after = await circuit();
     if (same(after, before)) return { kind: 'nothing' };
