@@ -2,7 +2,6 @@
 // long press and a two-finger pinch. Each keeps only its own state; PointerInput decides
 // what they mean for the circuit.
 
-const DOUBLE_CLICK_MS = 400;
 const LONG_PRESS_MS = 550;
 const LONG_PRESS_SLOP = 8; // CSS pixels a held finger may wander
 
@@ -11,24 +10,24 @@ interface At {
   clientY: number;
 }
 
-// A second press soon after a release, near it, with the same kind of pointer.
+// A second press soon after a release, near it, with the same kind of pointer. How soon and
+// how near are the pointer's (the core's profile: a finger's taps land farther apart). The
+// release of a double tap starts no other: a third tap is a tap, as a third click is a click.
 export class DoubleTap {
   private lastUp = { time: 0, x: 0, y: 0, type: '' };
+  private second = false; // the press under way is a double tap's second
 
-  isSecond(e: PointerEvent): boolean {
-    const slop = e.pointerType === 'mouse' ? 4 : 16;
+  pressed(e: PointerEvent, distance: number, ms: number): boolean {
     const { lastUp } = this;
-    return e.timeStamp - lastUp.time < DOUBLE_CLICK_MS && lastUp.type === e.pointerType &&
-      Math.abs(e.clientX - lastUp.x) <= slop && Math.abs(e.clientY - lastUp.y) <= slop;
-  }
-
-  // A double tap is not the first tap of the next one.
-  consumed(): void {
-    this.lastUp.time = 0;
+    this.second = e.timeStamp - lastUp.time < ms && lastUp.type === e.pointerType &&
+      Math.abs(e.clientX - lastUp.x) <= distance && Math.abs(e.clientY - lastUp.y) <= distance;
+    if (this.second) lastUp.time = 0;
+    return this.second;
   }
 
   released(e: PointerEvent): void {
-    this.lastUp = { time: e.timeStamp, x: e.clientX, y: e.clientY, type: e.pointerType };
+    if (!this.second) this.lastUp = { time: e.timeStamp, x: e.clientX, y: e.clientY, type: e.pointerType };
+    this.second = false;
   }
 }
 

@@ -37,6 +37,7 @@ function makePage(kelno: KelnoModule): { automation: KelnoAutomation; files: Fil
       largeCurrent: classroom.settings.largeCurrent,
     }),
     (drawnStatus) => status.setDrawnStatus(drawnStatus),
+    kelno.KelnoDocument.pointerProfile('touch').handleDiameterMm,
   );
   // The frame is made last, from every part; the parts reach it through these closures.
   const run = (command: Parameters<MainFrame['run']>[0]) => void frame.run(command);
@@ -54,7 +55,7 @@ function makePage(kelno: KelnoModule): { automation: KelnoAutomation; files: Fil
   });
   doc.setLargeCurrentWarning(classroom.settings.largeCurrent);
   const menus = new Menus(doc, { run, showPrompt: (command) => status.showPrompt(command), refresh });
-  new PointerInput(doc, view, {
+  new PointerInput(doc, view, (kind) => kelno.KelnoDocument.pointerProfile(kind), {
     showContextMenu: (x, y) => menus.showContextMenu(x, y),
     pressFeedbackChanged: () => {
       status.showPressPrompt(doc.preview().prompt);

@@ -57,3 +57,28 @@ export function drawGesture(ctx: Ctx, overlay: Overlay, pixelsPerUnit: number, d
   }
   ctx.restore();
 }
+
+const HANDLE_RIM = 'rgba(40, 110, 200, 0.6)';
+const HANDLE_FILL = 'rgba(40, 110, 200, 0.16)';
+
+// Ends a finger can see and aim at: a light disc round every connection point.
+export function drawHandles(ctx: Ctx, points: [number, number][], pixelsPerUnit: number, diameter: number,
+  visible: { left: number; top: number; right: number; bottom: number }): void {
+  const k = pixelsPerUnit;
+  const r = diameter / 2;
+  ctx.save();
+  ctx.strokeStyle = HANDLE_RIM;
+  ctx.fillStyle = HANDLE_FILL;
+  ctx.lineWidth = 1.5;
+  ctx.beginPath();
+  for (const [x, y] of points) {
+    const cx = x * k;
+    const cy = -y * k;
+    if (cx + r < visible.left || cx - r > visible.right || cy + r < visible.top || cy - r > visible.bottom) continue;
+    ctx.moveTo(cx + r, cy);
+    ctx.arc(cx, cy, r, 0, 2 * Math.PI);
+  }
+  ctx.fill();
+  ctx.stroke();
+  ctx.restore();
+}

@@ -1,6 +1,7 @@
 // Pictures of the circuit (PNG of the view, SVG with the labels as text) and printing at
-// true size: the PNG is the canvas as it stands, the SVG and the print are drawn anew from
-// the core.
+// true size. What is on screen only (the press feedback, the rubber wire, a finger's handles
+// and loupe) is in none of them: the PNG is a frame drawn without it, the SVG and the print
+// are drawn anew from the core.
 import type { KelnoDocument } from '../../src/web/kelno.js';
 import type { DialogQueue } from './dialog_queue.js';
 import { $, baseName, download } from './dom.js';
@@ -21,6 +22,10 @@ export class Pictures {
 
   savePng(): void {
     const name = baseName(this.fileName());
+    // The canvas's pixels are taken when toBlob is called; the next frame brings back
+    // what was left out.
+    this.view.render(false);
+    this.view.requestFrame();
     this.view.canvas.toBlob((blob) => {
       if (blob) download(blob, name + '.png');
       else void this.dialogs.message(`${name}.png: 画像を作れませんでした`);

@@ -1,7 +1,8 @@
 // The pointer on the view: presses, moves and releases of the mouse, a pen or a finger go to
-// the core's editing state machine; a double tap is its double click, a long press opens
-// the context menu, and two fingers zoom and pan the view instead of editing.
-import type { KelnoDocument } from '../../src/web/kelno.js';
+// the core's editing state machine with the pointer's kind, which the core reads with that
+// kind's tolerances and gestures; a double tap is its double click, a long press opens the
+// context menu, and two fingers zoom and pan the view instead of editing.
+import type { KelnoDocument, PointerProfile, PointerType } from '../../src/web/kelno.js';
 import { DoubleTap, LongPress, Pinch } from './gestures.js';
 import { closeMenus } from './menus.js';
 import type { View } from './view.js';
@@ -11,13 +12,24 @@ export interface PointerHost {
   pressFeedbackChanged(): void; // the prompt pane and the ring follow the pointer
 }
 
+// The browser's pointer types as the core's kinds; an unknown pointer is read as a mouse.
+function kindOf(e: PointerEvent): PointerType {
+  return e.pointerType === 'touch' || e.pointerType === 'pen' ? e.pointerType : 'mouse';
+}
+
 export class PointerInput {
   private editing: number | null = null; // the pointer whose gesture the core follows
+  private readonly profiles = new Map<PointerType, PointerProfile>();
   private readonly doubleTap = new DoubleTap();
   private readonly longPress = new LongPress();
   private readonly pinch: Pinch;
 
-  constructor(private readonly doc: KelnoDocument, private readonly view: View, private readonly host: PointerHost) {
+  constructor(
+    private readonly doc: KelnoDocument,
+    private readonly view: View,
+    private readonly profileOf: (kind: PointerType) => PointerProfile,
+    private readonly host: PointerHost,
+  ) {
     const canvas = view.canvas;
     this.pinch = new Pinch(canvas, view);
     canvas.addEventListener('pointerdown', (e) => this.down(e));
@@ -57,14 +69,21 @@ export class PointerInput {
     }
     canvas.setPointerCapture(e.pointerId);
     const [x, y] = this.view.at(e);
-    const isDouble = this.doubleTap.isSecond(e);
+    const kind = kindOf(e);
+    const { doubleTapDistance, doubleTapMs } = this.profile(kind);
+    const isDouble = this.doubleTap.pressed(e, doubleTapDistance, doubleTapMs);
     this.editing = e.pointerId;
+    this.view.setPointer(kind);
+    this.doc.setPointer(kind);
     if (isDouble) {
-      this.doubleTap.consumed();
       this.doc.doubleClick(x, y);
     } else {
+      // A finger hides what it touches: what its press does is shown from the moment it
+      // lands (the ring and the prompt), not only once the press has acted.
+      if (kind === 'touch') this.doc.hover(x, y, e.shiftKey);
       this.doc.press(x, y, e.shiftKey);
     }
+    if (kind === 'touch') this.host.pressFeedbackChanged();
     if (e.pointerType !== 'mouse') {
       this.longPress.start(e, (clientX, clientY) => {
         this.editing = null;
@@ -82,8 +101,14 @@ export class PointerInput {
     // Coalesced events carry a pen's or finger's path; the last position is enough for
     // the gestures, which follow the pointer's place, not its path.
     const [x, y] = this.view.at(e);
-    // Above the screen, a mouse or a pen hovers; while a gesture goes on, the hover keeps
-    // the point a release would join.
+    if (this.editing === null) {
+      // A mouse or a pen above the screen: a mouse's move after a finger's gesture brings
+      // the mouse's tolerances and takes the finger's handles away.
+      const kind = kindOf(e);
+      this.view.setPointer(kind);
+      this.doc.setPointer(kind);
+    }
+    // While a gesture goes on, the hover keeps the point a release would join.
     this.doc.hover(x, y, e.shiftKey);
     if (this.editing !== null) this.doc.move(x, y);
     this.host.pressFeedbackChanged();
@@ -96,10 +121,21 @@ export class PointerInput {
     this.editing = null;
     if (cancelled) {
       if (this.doc.capturing()) this.doc.captureLost();
-      return;
+    } else {
+      const [x, y] = this.view.at(e);
+      this.doc.release(x, y);
+      this.doubleTap.released(e);
     }
-    const [x, y] = this.view.at(e);
-    this.doc.release(x, y);
-    this.doubleTap.released(e);
+    // A lifted finger hovers nowhere: its ring, prompt and loupe go with it.
+    if (e.pointerType === 'touch') this.host.pressFeedbackChanged();
+  }
+
+  private profile(kind: PointerType): PointerProfile {
+    let profile = this.profiles.get(kind);
+    if (!profile) {
+      profile = this.profileOf(kind);
+      this.profiles.set(kind, profile);
+    }
+    return profile;
   }
 }

@@ -8,7 +8,7 @@ export {};
 const CACHE = 'kelno-site';
 // Every module the page imports must be here, or the page cannot start offline.
 const MODULES = ['main', 'analysis', 'automation', 'classroom', 'commands', 'dialog_queue', 'document_dialogs',
-  'dom', 'files', 'gestures', 'icons', 'key_input', 'main_frame', 'menus', 'overlay', 'pictures',
+  'dom', 'files', 'gestures', 'icons', 'key_input', 'loupe', 'main_frame', 'menus', 'overlay', 'pictures',
   'pointer_input', 'replay', 'status_bar', 'storage', 'system_clipboard', 'view', 'working_copy', 'worker'];
 const FILES = ['./', 'index.html', 'style.css', ...MODULES.map((name) => `js/${name}.js`),
   'kelno.js', 'kelno.wasm', 'manifest.webmanifest', 'icon.svg'];

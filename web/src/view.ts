@@ -1,8 +1,11 @@
 // The view: the canvas, its zoom and pan, and each frame: the core's drawing calls replayed
-// at the screen's pixel ratio, with the press feedback and the gesture over them.
-import type { DrawOptions, DrawResult, KelnoDocument } from '../../src/web/kelno.js';
+// at the screen's pixel ratio, with what is on screen only over them: the press feedback,
+// the gesture, and after a finger's touch the ends' handles and, while it drags, the loupe.
+import type { DrawOptions, DrawResult, KelnoDocument, PointerType } from '../../src/web/kelno.js';
 import { $ } from './dom.js';
-import { drawGesture, drawPressFeedback } from './overlay.js';
+import { drawLoupe } from './loupe.js';
+import type { Area } from './loupe.js';
+import { drawGesture, drawHandles, drawPressFeedback } from './overlay.js';
 import { replay } from './replay.js';
 
 const UNITS_PER_INCH = 254; // logical units are 0.1 mm
@@ -10,6 +13,9 @@ export const CSS_PIXELS_PER_INCH = 96;
 const BASE_SCALE = CSS_PIXELS_PER_INCH / UNITS_PER_INCH; // CSS pixels per unit at 100 %
 const MIN_ZOOM = 0.25;
 const MAX_ZOOM = 8;
+// A CSS pixel of the smallest size the page meets, an upright tablet's: handles measured in
+// it are at least as wide on every other screen.
+const TABLET_CSS_PIXEL_MM = 0.19;
 
 // The drawing's options that are the page's (the classroom's), not the frame's size.
 export type ViewOptions = Omit<DrawOptions, 'width' | 'height'>;
@@ -23,13 +29,17 @@ export class View {
   lastDraw: DrawResult | null = null;
   frameTimes: number[] = [];
   private frameRequested = false;
+  private pointer: PointerType = 'mouse'; // of the last press, or of the last hover
+  private readonly handleDiameter: number; // CSS pixels
 
   // drawn: the status of each frame ("Short" when the circuit has no finite solution).
   constructor(
     private readonly doc: KelnoDocument,
     private readonly options: () => ViewOptions,
     private readonly drawn: (status: string) => void,
+    handleDiameterMm: number,
   ) {
+    this.handleDiameter = Math.ceil(handleDiameterMm / TABLET_CSS_PIXEL_MM);
     this.setScale();
     new ResizeObserver(() => this.requestFrame()).observe(this.canvas);
     matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => this.requestFrame());
@@ -66,6 +76,13 @@ export class View {
     }
   }
 
+  // The kind of pointer used last: after a finger's, the ends are drawn as handles.
+  setPointer(kind: PointerType): void {
+    if (kind === this.pointer) return;
+    this.pointer = kind;
+    this.requestFrame();
+  }
+
   requestFrame(): void {
     if (this.frameRequested) return;
     this.frameRequested = true;
@@ -75,7 +92,8 @@ export class View {
     });
   }
 
-  private render(): void {
+  // A frame of the view; without what is on screen only, for a picture of it.
+  render(onScreen = true): void {
     const started = performance.now();
     const dpr = window.devicePixelRatio || 1;
     const width = this.canvas.clientWidth;
@@ -93,17 +111,32 @@ export class View {
     ctx.setTransform(dpr, 0, 0, dpr, Math.round(this.panX * dpr), Math.round(this.panY * dpr));
     this.doc.setReadingsHidden(!!this.options().predict);
     const result = this.draw(width - this.panX, height - this.panY);
-    replay(ctx, result, {
-      pixelsPerUnit: this.pixelsPerUnit,
-      devicePixelRatio: dpr,
-      visible: { left: -this.panX, top: -this.panY, right: width - this.panX, bottom: height - this.panY },
-    });
-    drawPressFeedback(ctx, this.doc.preview(), this.pixelsPerUnit);
-    drawGesture(ctx, this.doc.overlay(), this.pixelsPerUnit, dpr);
+    const visible = { left: -this.panX, top: -this.panY, right: width - this.panX, bottom: height - this.panY };
+    replay(ctx, result, { pixelsPerUnit: this.pixelsPerUnit, devicePixelRatio: dpr, visible });
+    if (onScreen) this.drawOnScreenOnly(result, visible, dpr);
     this.lastDraw = result;
     this.drawn(result.status);
     this.frameTimes.push(performance.now() - started);
     if (this.frameTimes.length > 1000) this.frameTimes.shift();
+  }
+
+  private drawOnScreenOnly(result: DrawResult, visible: Area, dpr: number): void {
+    const ctx = this.ctx;
+    const k = this.pixelsPerUnit;
+    const finger = this.pointer === 'touch';
+    if (finger) drawHandles(ctx, this.doc.geometry().points, k, this.handleDiameter, visible);
+    const preview = this.doc.preview();
+    const overlay = this.doc.overlay();
+    drawPressFeedback(ctx, preview, k);
+    drawGesture(ctx, overlay, k, dpr);
+    if (finger && overlay.dragged) {
+      const end: [number, number] = [overlay.dragged[0] * k, -overlay.dragged[1] * k];
+      drawLoupe(ctx, end, visible, dpr, (lens, lensDpr, area) => {
+        replay(lens, result, { pixelsPerUnit: k, devicePixelRatio: lensDpr, visible: area });
+        drawPressFeedback(lens, preview, k);
+        drawGesture(lens, overlay, k, lensDpr);
+      });
+    }
   }
 
   // The circuit's drawing calls for a picture of the size given, in CSS pixels.
