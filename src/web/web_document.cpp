@@ -314,7 +314,9 @@ val WebDocument::ReadDetails(const std::string& resistance, const std::string& e
     const auto refuse = [&answer](const char* box, const char* error) {
         answer.set("ok", false);
         answer.set("box", box);
-        answer.set("error", error);
+        // As a std::string, so that embind reads it as UTF-8: a char pointer would reach the
+        // page as Latin-1.
+        answer.set("error", std::string(error));
         return answer;
     };
     const std::optional<double> r = ParseDetailsInput(resistance);

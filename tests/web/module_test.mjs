@@ -248,7 +248,8 @@ test('the details boxes are read by the desktop dialog rules', () => {
       assert.equal(answer.resistance, resistance);
     } else {
       assert.equal(answer.box, box);
-      assert.notEqual(answer.error, '');
+      // Japanese text, not UTF-8 bytes read as Latin-1.
+      assert.match(answer.error, /^[^\u0080-\u00ff]*[\u3040-\u30ff\u4e00-\u9fff\uff61-\uff9f]/, answer.error);
     }
   }
   assert.equal(kelno.KelnoDocument.formatDetailsValue(0.1), '0.1');
