@@ -55,7 +55,8 @@ const char* EventName(DocumentEvent event) {
         case DocumentEvent::CircuitReplaced:
             return "replaced";
         case DocumentEvent::AnalysisRequested:
-            break;  // the page looks for a pending analysis after every event it is told
+        case DocumentEvent::AnalysisCancelled:
+            break;  // the page looks at the schedule after every event it is told
     }
     return nullptr;
 }
@@ -240,8 +241,9 @@ val WebDocument::Report() const {
 
 bool WebDocument::ApplyAnalysis(double generation, val report) {
     static constexpr AnalysisOutcome kOutcomes[] = {
-        AnalysisOutcome::Solved, AnalysisOutcome::ZeroResistanceLoop, AnalysisOutcome::CurrentLimit,
-        AnalysisOutcome::NoConvergence, AnalysisOutcome::NonFiniteValue};
+        AnalysisOutcome::Solved,        AnalysisOutcome::ZeroResistanceLoop,
+        AnalysisOutcome::CurrentLimit,  AnalysisOutcome::NoConvergence,
+        AnalysisOutcome::NonFiniteValue, AnalysisOutcome::TooLarge};
     const std::string outcome = report["outcome"].as<std::string>();
     AnalysisReport analysis;
     const auto named = std::find_if(std::begin(kOutcomes), std::end(kOutcomes),
@@ -258,6 +260,38 @@ bool WebDocument::ApplyAnalysis(double generation, val report) {
     const std::vector<double> currents = emscripten::convertJSArrayToNumberVector<double>(report["currents"]);
     return document_.ApplyAnalysis(static_cast<std::uint64_t>(generation), currents,
                                    std::move(analysis));
+}
+
+val WebDocument::NextAnalysis() {
+    const std::optional<std::uint64_t> generation = document_.TakeAnalysisRequest();
+    if (!generation) {
+        return val::null();
+    }
+    val job = val::object();
+    job.set("generation", static_cast<double>(*generation));
+    job.set("bytes", BytesOf(document_.SaveBytes(document_.windowRect())));
+    return job;
+}
+
+std::string WebDocument::AnalysisState() const {
+    switch (document_.readingsState()) {
+        case ReadingsState::Pending:
+            return "pending";
+        case ReadingsState::Stale:
+            return "stale";
+        case ReadingsState::Current:
+            break;
+    }
+    return "current";
+}
+
+void WebDocument::WhenAnalysed(val done) {
+    document_.WhenAnalysed([done](AnalysisWaitEnd end) {
+        const char* name = end == AnalysisWaitEnd::Current  ? "current"
+                           : end == AnalysisWaitEnd::Failed ? "failed"
+                                                            : "cancelled";
+        done(val(name));
+    });
 }
 
 val WebDocument::Geometry() const {
