@@ -201,6 +201,7 @@ bool Document::ReportAnalysisFailure(std::uint64_t generation, const std::string
     if (!schedule_.Fail(generation, reason + messages::kReadingsStale)) {
         return false;
     }
+    Notify(DocumentEvent::AnalysisCancelled);  // whatever still runs for it may stop
     Notify(DocumentEvent::Repaint);
     return true;
 }
