@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointingDevice>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -36,6 +38,24 @@ constexpr int kPendingVeilAlpha = 140;
 DevicePoint DeviceOf(const QMouseEvent* event) {
     const QPoint pixel = event->position().toPoint();
     return {pixel.x(), pixel.y()};
+}
+
+// A touch screen's touches reach the view as mouse events that Qt makes of them; the device
+// they came from tells a finger from a mouse.
+PointerKind PointerOf(const QMouseEvent* event) {
+    const QPointingDevice* device = event->pointingDevice();
+    if (device == nullptr) {
+        return PointerKind::Mouse;
+    }
+    switch (device->type()) {
+        case QInputDevice::DeviceType::TouchScreen:
+            return PointerKind::Finger;
+        case QInputDevice::DeviceType::Stylus:
+        case QInputDevice::DeviceType::Airbrush:
+            return PointerKind::Pen;
+        default:
+            return PointerKind::Mouse;
+    }
 }
 
 }  // namespace
@@ -168,6 +188,69 @@ void CKelnoView::PaintView(QPainter& painter, QColor background) {
     }
     PaintRubberLines(painter, background);
     PaintPressFeedback(painter);
+    if (lastPointer_ == PointerKind::Finger) {
+        PaintEndHandles(painter);
+        PaintLoupe(painter, background);
+    }
+}
+
+// Ends a finger can see and aim at: a light disc round every point, on the screen only.
+void CKelnoView::PaintEndHandles(QPainter& painter) {
+    const qreal diameter = ProfileOf(PointerKind::Finger).handleDiameterMm / 25.4 * logicalDpiX();
+    const ViewScale& scale = controller_->scale();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(40, 110, 200, 150), 1.5));
+    painter.setBrush(QColor(40, 110, 200, 40));
+    for (const CircuitPoint& point : document_.core().circuit().points()) {
+        const DevicePoint d = scale.ToDevice(point.x, point.y);
+        painter.drawEllipse(QPointF(d.x, d.y), diameter / 2, diameter / 2);
+    }
+    painter.restore();
+}
+
+// While a finger drags a wire's end or a point, the finger covers it: a circle above the
+// finger shows the view around the dragged end twice as large, with the ring of the point a
+// release would join.
+void CKelnoView::PaintLoupe(QPainter& painter, QColor background) {
+    const std::optional<LogicalPoint> end = controller_->draggedEnd();
+    if (!end || !controller_->capturing() || controller_->gesturePointer() != PointerKind::Finger) {
+        return;
+    }
+    constexpr qreal kRadius = 55.0;
+    constexpr qreal kMagnification = 2.0;
+    const DevicePoint d = controller_->scale().ToDevice(end->x, end->y);
+    const QPointF at(d.x, d.y);
+    // Above the finger, or below it where the view's top leaves no room.
+    const qreal lift = 2 * kRadius + 20;
+    const QPointF centre(at.x(), at.y() - lift >= visibleRegion().boundingRect().top() + kRadius
+                                     ? at.y() - lift
+                                     : at.y() + lift);
+    QPainterPath circle;
+    circle.addEllipse(centre, kRadius, kRadius);
+    painter.save();
+    painter.setClipPath(circle);
+    painter.translate(centre);
+    painter.scale(kMagnification, kMagnification);
+    painter.translate(-at);
+    PaintCircuit(painter, controller_->scale(), rect(), background, document_.core().circuit(),
+                 drawSettings(), {}, ThinLineWidth());
+    PaintRubberLines(painter, background);
+    PaintPressFeedback(painter);
+    painter.restore();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(90, 90, 90), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, kRadius, kRadius);
+    painter.restore();
+}
+
+void CKelnoView::FollowPointer(PointerKind pointer) {
+    if (pointer != lastPointer_) {
+        lastPointer_ = pointer;
+        update();  // the handles come or go
+    }
 }
 
 void CKelnoView::PaintPressFeedback(QPainter& painter) {
@@ -264,15 +347,28 @@ void CKelnoView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     SyncScale();
-    controller_->Press(DeviceOf(event), event->modifiers().testFlag(Qt::ShiftModifier));
+    FollowPointer(PointerOf(event));
+    controller_->Press(DeviceOf(event), event->modifiers().testFlag(Qt::ShiftModifier),
+                       PointerOf(event));
     UpdatePressFeedback();
+    if (lastPointer_ == PointerKind::Finger) {
+        update();  // the finger's press shows its ring at once
+    }
 }
 
 void CKelnoView::mouseMoveEvent(QMouseEvent* event) {
     SyncScale();
-    controller_->Hover(DeviceOf(event), event->modifiers().testFlag(Qt::ShiftModifier));
+    const PointerKind pointer = PointerOf(event);
+    if (pointer != PointerKind::Finger) {
+        FollowPointer(pointer);
+        controller_->Hover(DeviceOf(event), event->modifiers().testFlag(Qt::ShiftModifier),
+                           pointer);
+    }
     controller_->Move(DeviceOf(event));
     UpdatePressFeedback();
+    if (controller_->capturing() && controller_->gesturePointer() == PointerKind::Finger) {
+        update();  // the loupe follows the finger
+    }
 }
 
 void CKelnoView::leaveEvent(QEvent* event) {
@@ -289,6 +385,9 @@ void CKelnoView::mouseReleaseEvent(QMouseEvent* event) {
     SyncScale();
     controller_->Release(DeviceOf(event));
     UpdatePressFeedback();
+    if (lastPointer_ == PointerKind::Finger) {
+        update();  // the loupe goes
+    }
 }
 
 // The first click of a double-click has pressed and released already; the second one is
@@ -299,7 +398,7 @@ void CKelnoView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     SyncScale();
-    controller_->DoubleClick(DeviceOf(event));
+    controller_->DoubleClick(DeviceOf(event), PointerOf(event));
 }
 
 void CKelnoView::keyPressEvent(QKeyEvent* event) {

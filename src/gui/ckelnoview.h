@@ -121,6 +121,10 @@ private:
     void PaintPressFeedback(QPainter& painter);
     // The cursor, the prompt and the rings follow the mouse, the tool and the circuit.
     void UpdatePressFeedback();
+    // After a finger's touch the ends show as handles, and a loupe shows a dragged end.
+    void PaintEndHandles(QPainter& painter);
+    void PaintLoupe(QPainter& painter, QColor background);
+    void FollowPointer(PointerKind pointer);
     StatusSink StatusToFrame();
     void FollowClassroom();
 
@@ -129,6 +133,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     double zoom_ = 1.0;
     bool noDiagonalWires_ = false;
+    PointerKind lastPointer_ = PointerKind::Mouse;
     // The canvas reaches at least this far once a zoom about the mouse scrolled it there,
     // also where the circuit does not.
     QSize scrolledExtent_;

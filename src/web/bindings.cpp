@@ -51,6 +51,8 @@ EMSCRIPTEN_BINDINGS(kelno) {
         .function("analysisMessage", &WebDocument::AnalysisMessage)
         .function("whenAnalysed", &WebDocument::WhenAnalysed)
         .function("setScale", &WebDocument::SetScale)
+        .function("setPointer", &WebDocument::SetPointer)
+        .class_function("pointerProfile", &WebDocument::PointerProfileOf)
         .function("press", &WebDocument::Press)
         .function("move", &WebDocument::Move)
         .function("release", &WebDocument::Release)

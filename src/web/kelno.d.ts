@@ -94,6 +94,19 @@ export interface AnalysisJob {
   bytes: Uint8Array;
 }
 
+export type PointerType = 'mouse' | 'pen' | 'touch';
+
+// A kind of pointer's tolerances: CSS pixels, milliseconds, millimetres on screen.
+export interface PointerProfile {
+  pointGrab: number; // a press this near a point takes it
+  elementHit: number; // an element's midpoint nearer than this takes the element
+  wireEnd: number; // a drawn wire ends at a point nearer than this
+  join: number; // a dragged point joins a point this near
+  doubleTapDistance: number; // the second press of a double click at most this far
+  doubleTapMs: number; // and at most this long after the first release
+  handleDiameterMm: number; // the ends' handles on screen (0: none)
+}
+
 export interface DocumentListener {
   status?(text: string): void;
   repaint?(): void;
@@ -128,6 +141,7 @@ export interface DrawResult {
 export interface Overlay {
   wire: [number, number, number, number] | null; // logical units
   band: [number, number, number, number] | null;
+  dragged: [number, number] | null; // where a dragged wire end or point is, while one is dragged
 }
 
 export declare class KelnoDocument {
@@ -192,6 +206,10 @@ export declare class KelnoDocument {
   whenAnalysed(done: (end: AnalysisWaitEnd) => void): void;
 
   setScale(pixelsPerUnitX: number, pixelsPerUnitY: number): void;
+  // The kind of pointer of the presses, hovers and double clicks that follow (a finger's
+  // gestures and tolerances differ from a mouse's); an unknown name changes nothing.
+  setPointer(kind: PointerType): void;
+  static pointerProfile(kind: PointerType): PointerProfile;
   press(x: number, y: number, shift: boolean): void;
   move(x: number, y: number): void;
   release(x: number, y: number): void;

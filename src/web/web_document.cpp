@@ -404,6 +404,27 @@ val WebDocument::Overlay() const {
     const auto band = controller_->rubberBand();
     answer.set("wire", wire ? corners(wire->from, wire->to) : val::null());
     answer.set("band", band ? corners(band->corner1, band->corner2) : val::null());
+    const std::optional<LogicalPoint> dragged = controller_->draggedEnd();
+    answer.set("dragged", dragged ? NumberArray({double(dragged->x), double(dragged->y)}) : val::null());
+    return answer;
+}
+
+void WebDocument::SetPointer(const std::string& kind) {
+    if (const std::optional<PointerKind> known = PointerKindFromName(kind)) {
+        pointer_ = *known;
+    }
+}
+
+val WebDocument::PointerProfileOf(const std::string& kind) {
+    const PointerProfile& profile = ProfileOf(PointerKindFromName(kind).value_or(PointerKind::Mouse));
+    val answer = val::object();
+    answer.set("pointGrab", double(profile.pointGrab));
+    answer.set("elementHit", double(profile.elementHit));
+    answer.set("wireEnd", double(profile.wireEnd));
+    answer.set("join", double(profile.join));
+    answer.set("doubleTapDistance", double(profile.doubleTapDistance));
+    answer.set("doubleTapMs", double(profile.doubleTapMs));
+    answer.set("handleDiameterMm", profile.handleDiameterMm);
     return answer;
 }
 

@@ -113,10 +113,16 @@ public:
 
     // --- Editing with the pointer (device pixels from the drawing area's corner) ----------
     void SetScale(double pixelsPerUnitX, double pixelsPerUnitY);
-    void Press(int x, int y, bool shift) { controller_->Press({x, y}, shift); }
+    // The kind of pointer ("mouse", "pen", "touch") of the presses, hovers and double clicks
+    // that follow; a name that is no kind's changes nothing.
+    void SetPointer(const std::string& kind);
+    // {pointGrab, elementHit, wireEnd, join, doubleTapDistance, doubleTapMs,
+    //  handleDiameterMm} of a kind of pointer (the mouse's for a name that is no kind's).
+    static emscripten::val PointerProfileOf(const std::string& kind);
+    void Press(int x, int y, bool shift) { controller_->Press({x, y}, shift, pointer_); }
     void Move(int x, int y) { controller_->Move({x, y}); }
     void Release(int x, int y) { controller_->Release({x, y}); }
-    void DoubleClick(int x, int y) { controller_->DoubleClick({x, y}); }
+    void DoubleClick(int x, int y) { controller_->DoubleClick({x, y}, pointer_); }
     void CaptureLost() { controller_->CaptureLost(); }
     bool Capturing() const { return controller_->capturing(); }
     void Nudge(int arrow);  // 0 left, 1 up, 2 right, 3 down
@@ -136,7 +142,7 @@ public:
 
     // --- What a press would do -------------------------------------------------------------
     // The pointer hovers (no button down) at a device pixel, or left the view.
-    void Hover(int x, int y, bool shift) { controller_->Hover({x, y}, shift); }
+    void Hover(int x, int y, bool shift) { controller_->Hover({x, y}, shift, pointer_); }
     void HoverLeft() { controller_->HoverLeft(); }
     // {action, prompt, point: [x, y] | null, link: [x1, y1, x2, y2] | null,
     //  target: [x, y] | null} in logical units: what a press where the pointer hovers would
@@ -144,7 +150,8 @@ public:
     // dragged the point a release would join.
     emscripten::val Preview() const;
     void SetLargeCurrentWarning(bool on) { controller_->SetLargeCurrentWarning(on); }
-    // {wire: [x1, y1, x2, y2] | null, band: [x1, y1, x2, y2] | null} in logical units.
+    // {wire: [x1, y1, x2, y2] | null, band: [x1, y1, x2, y2] | null, dragged: [x, y] | null}
+    // in logical units; `dragged` is where a dragged wire end or point is.
     emscripten::val Overlay() const;
 
     // --- Drawing --------------------------------------------------------------------------
@@ -170,6 +177,7 @@ private:
     std::unique_ptr<EditController> controller_;
     emscripten::val listener_ = emscripten::val::undefined();
     DetailsDone pendingDetails_;
+    PointerKind pointer_ = PointerKind::Mouse;
 };
 
 }  // namespace kelno::web

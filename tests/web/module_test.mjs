@@ -308,3 +308,41 @@ test('the details boxes are read by the desktop dialog rules', () => {
   }
   assert.equal(kelno.KelnoDocument.formatDetailsValue(0.1), '0.1');
 });
+
+test('a finger is read with its own profile: a press beside an end draws a wire, the dragged end is reported', () => {
+  const touch = kelno.KelnoDocument.pointerProfile('touch');
+  const mouse = kelno.KelnoDocument.pointerProfile('mouse');
+  assert.equal(mouse.pointGrab, 14);
+  assert.ok(touch.pointGrab >= 24 && touch.join >= 28 && touch.doubleTapDistance >= 26, JSON.stringify(touch));
+  assert.deepEqual(kelno.KelnoDocument.pointerProfile('nonsense'), mouse);
+
+  const doc = new kelno.KelnoDocument();
+  doc.setScale(PIXELS_PER_UNIT, PIXELS_PER_UNIT);
+  doc.chooseTool(1);
+  doc.press(200, 100, false);
+  doc.release(200, 100);
+  doc.chooseTool(5);
+  doc.press(200, 300, false);
+  doc.release(200, 300);
+  const { points } = doc.geometry();
+  const [fx, fy] = pixel(points[1]);
+  const [tx, ty] = pixel(points[3]);
+  doc.chooseTool(0);
+  // 20 px beside the end: out of the mouse's reach, a rectangle; within the finger's.
+  doc.hover(fx - 20, fy, false);
+  assert.equal(doc.preview().action, 'select-area');
+  doc.setPointer('touch');
+  doc.hover(fx - 20, fy, false);
+  assert.equal(doc.preview().action, 'start-wire');
+  doc.setPointer('trackball'); // no kind's name: the finger stays
+  doc.press(fx - 20, fy, false);
+  assert.equal(doc.overlay().dragged, null, 'no drag yet');
+  doc.move(tx - 12, ty + 10);
+  doc.move(tx - 24, ty + 10);
+  assert.deepEqual(doc.overlay().dragged, points[3], 'the wire end snaps onto the end a release joins');
+  assert.deepEqual(doc.preview().target, points[3]);
+  doc.release(tx - 24, ty + 10);
+  assert.equal(doc.geometry().elements.length, 3);
+  assert.deepEqual(doc.geometry().points[1], points[1], 'the end was not moved');
+  doc.delete();
+});

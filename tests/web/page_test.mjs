@@ -221,6 +221,28 @@ test('the desktop clipboard text pastes and copies back byte for byte; other tex
   await page.context.close();
 });
 
+test('two messages at once take turns in the one message box, each answered', async () => {
+  const page = await freshPage();
+  // Both in one task, before either message is up (once one is, the page takes no paste).
+  await page.evaluate(() => {
+    for (const text of ['これは回路ではありません', 'これも回路ではありません']) {
+      const transfer = new DataTransfer();
+      transfer.setData('text/plain', text);
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
+    }
+  });
+  for (const turn of ['first', 'second']) {
+    await page.waitForSelector('#message-dialog[open]', { timeout: 3000 });
+    assert.match(await page.$eval('#message-text', (p) => p.textContent), /^貼り付けできませんでした。/, turn);
+    assert.equal(await page.$$eval('#message-buttons button', (buttons) => buttons.length), 1, turn);
+    await page.click('#message-buttons button');
+  }
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.equal(await page.$('#message-dialog[open]'), null, 'nothing more to answer');
+  assert.deepEqual(page.errors, []);
+  await page.context.close();
+});
+
 async function menuCommand(page, title, command) {
   const [menu] = await page.$$(`xpath/.//button[contains(@class, "menu-title")][starts-with(., "${title}")]`);
   await menu.click();
@@ -399,6 +421,81 @@ test('a reload offers back the circuit that was not saved', async () => {
   assert.deepEqual(await page.evaluate(() => window.kelnoPage.saveBytes()), before);
   assert.match(await page.title(), /^無題\*/, 'still unsaved');
   assert.deepEqual(warnings, ['beforeunload'], 'leaving unsaved work asked first');
+  await page.context.close();
+});
+
+// Puts a component of the tool at a spot of the view, with the mouse.
+async function placeWith(page, tool, dx, dy) {
+  const corner = await canvasCorner(page);
+  await chooseTool(page, tool);
+  await page.mouse.click(corner.x + dx, corner.y + dy);
+}
+
+test('the unsaved circuits of two closed tabs are both offered back, each to restore or delete', async () => {
+  const context = await browser.createBrowserContext();
+  const tabs = [];
+  for (const [tool, count] of [['乾電池', 1], ['電球', 2]]) {
+    const tab = await openEditor(context, url);
+    for (let i = 0; i < count; ++i) await placeWith(tab, tool, 200, 120 + 150 * i);
+    await tab.evaluate(() => window.kelnoPage.stored());
+    tabs.push(tab);
+  }
+  // Two tabs open at once: neither offers, or overwrites, the other's circuit.
+  const sizes = await Promise.all(tabs.map((tab) => tab.evaluate(() => window.kelnoPage.geometry().elements.length)));
+  assert.deepEqual(sizes, [1, 2]);
+  for (const tab of tabs) await tab.close();
+
+  const page = await openEditor(context, url);
+  await page.waitForSelector('#restore-dialog[open]');
+  const rows = () => page.$$eval('#restore-list li', (items) => items.map((item) => item.textContent));
+  assert.equal((await rows()).length, 2, 'both circuits are offered');
+  // The newest first: the two bulbs. Deleting it leaves the battery, which comes back.
+  await page.click('#restore-list li:first-child button:last-child');
+  await page.waitForFunction(() => document.querySelectorAll('#restore-list li').length === 1);
+  await page.click('#restore-list li button');
+  await page.waitForFunction(() => window.kelnoPage.geometry().elements.length === 1, { timeout: 5000 });
+  assert.match(await page.title(), /^無題\*/, 'the restored circuit is still unsaved');
+  await page.evaluate(() => window.kelnoPage.stored());
+  // What is left in the browser: this tab's battery alone.
+  const kept = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('kelno', 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const all = open.result.transaction('working').objectStore('working').getAll();
+      all.onsuccess = () => resolve(all.result.map((copy) => copy.unsaved));
+    };
+  }));
+  assert.deepEqual(kept, [true]);
+  await context.close();
+});
+
+test('a save during which the circuit changes leaves the change unsaved', async () => {
+  const page = await freshPage();
+  await openExample(page, 'bulb-and-battery.kel');
+  // A file whose writing waits until the test lets it finish.
+  await page.evaluate(() => {
+    window.showSaveFilePicker = async () => ({
+      name: 'slow.kel',
+      getFile: async () => new File([], 'slow.kel'),
+      createWritable: async () => ({
+        write: (data) => new Promise((resolve) => {
+          window.written = Array.from(data);
+          window.finishWrite = resolve;
+        }),
+        close: async () => {},
+      }),
+    });
+  });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('s');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => window.finishWrite);
+  await placeWith(page, '電球', 300, 400);
+  await page.evaluate(() => window.finishWrite());
+  await page.waitForFunction(() => document.title.startsWith('slow.kel'));
+  assert.match(await page.title(), /^slow\.kel\*/, 'the bulb placed during the write is not in the file');
+  const written = Buffer.from(await page.evaluate(() => window.written));
+  assert.deepEqual(written, readFileSync(path.join(examples, 'bulb-and-battery.kel')));
   await page.context.close();
 });
 

@@ -10,7 +10,6 @@ export interface WorkingCopy {
 
 const DATABASE = 'kelno';
 const STORE = 'working';
-const KEY = 'current';
 
 function open(): Promise<IDBDatabase> {
   return new Promise((resolve, reject) => {
@@ -36,10 +35,35 @@ async function transact<T>(mode: IDBTransactionMode, work: (store: IDBObjectStor
   }
 }
 
-export function storeWorkingCopy(copy: WorkingCopy): Promise<unknown> {
-  return transact('readwrite', (store) => store.put(copy, KEY));
+// Each tab keeps its circuit under a key of its own, so that no tab overwrites another's.
+export function storeWorkingCopy(key: string, copy: WorkingCopy): Promise<unknown> {
+  return transact('readwrite', (store) => store.put(copy, key));
 }
 
-export async function readWorkingCopy(): Promise<WorkingCopy | undefined> {
-  return (await transact('readonly', (store) => store.get(KEY))) as WorkingCopy | undefined;
+export function deleteWorkingCopy(key: string): Promise<unknown> {
+  return transact('readwrite', (store) => store.delete(key));
+}
+
+// Every tab's circuit, with its key (a copy stored by an earlier version of the page has the
+// key "current").
+export async function readWorkingCopies(): Promise<{ key: string; copy: WorkingCopy }[]> {
+  const db = await open();
+  try {
+    return await new Promise((resolve, reject) => {
+      const found: { key: string; copy: WorkingCopy }[] = [];
+      const tx = db.transaction(STORE, 'readonly');
+      const request = tx.objectStore(STORE).openCursor();
+      request.onsuccess = () => {
+        const cursor = request.result;
+        if (!cursor) return;
+        found.push({ key: String(cursor.key), copy: cursor.value as WorkingCopy });
+        cursor.continue();
+      };
+      tx.oncomplete = () => resolve(found);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error);
+    });
+  } finally {
+    db.close();
+  }
 }

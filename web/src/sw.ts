@@ -6,8 +6,12 @@ declare const self: ServiceWorkerGlobalScope;
 export {};
 
 const CACHE = 'kelno-site';
-const FILES = ['./', 'index.html', 'style.css', 'js/main.js', 'js/commands.js', 'js/icons.js',
-  'js/replay.js', 'js/storage.js', 'js/worker.js', 'kelno.js', 'kelno.wasm', 'manifest.webmanifest', 'icon.svg'];
+// Every module the page imports must be here, or the page cannot start offline.
+const MODULES = ['main', 'analysis', 'automation', 'classroom', 'commands', 'dialog_queue', 'document_dialogs',
+  'dom', 'files', 'gestures', 'icons', 'key_input', 'main_frame', 'menus', 'overlay', 'pictures',
+  'pointer_input', 'replay', 'status_bar', 'storage', 'system_clipboard', 'view', 'working_copy', 'worker'];
+const FILES = ['./', 'index.html', 'style.css', ...MODULES.map((name) => `js/${name}.js`),
+  'kelno.js', 'kelno.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -22,9 +22,6 @@ namespace {
 // Drag thresholds in logical units: a grabbed point moves only once the mouse is more than
 // this far away, a selection already at this distance.
 constexpr std::int64_t kDragThreshold = 10;
-// Pixel tolerances of the gestures.
-constexpr std::int64_t kWireEndTolerance = 20;  // rubber-wire snapping, wire end on release
-constexpr std::int64_t kMagnetTolerance = 20;   // magnet while dragging, merge on release
 constexpr std::int32_t kNudgeStep = 10;
 
 LogicalPoint PositionOf(const CircuitPoint& point) {
@@ -64,10 +61,14 @@ void EditController::SetScale(const ViewScale& scale) {
 
 // --- Press -------------------------------------------------------------------------------------
 
-void EditController::Press(DevicePoint position, bool shift) {
+void EditController::Press(DevicePoint position, bool shift, PointerKind pointer) {
     const LogicalPoint p = scale_.ToLogical(position);
-    const PressDecision decision = DecidePress(p, shift);
+    const PressDecision decision = DecidePress(p, shift, pointer);
     StartGesture(p);
+    pointer_ = pointer;
+    if (pointer == PointerKind::Finger) {
+        Hover(position, shift, pointer);  // a finger shows what its press does until it drags
+    }
     switch (decision.action) {
         case PressAction::MovePoint:
         case PressAction::StartWire:
@@ -88,19 +89,34 @@ void EditController::Press(DevicePoint position, bool shift) {
 }
 
 // A point within the grab tolerance wins over everything (unless shift is held), then the
-// element whose midpoint is hit; empty space places a component or starts a rectangle.
-EditController::PressDecision EditController::DecidePress(LogicalPoint position, bool shift) const {
+// element whose midpoint is hit; empty space places a component or starts a rectangle. For a
+// finger the nearer of the point and the element wins, and near a point the tool decides.
+EditController::PressDecision EditController::DecidePress(LogicalPoint position, bool shift,
+                                                          PointerKind pointer) const {
     Circuit& live = document_.circuit();
+    const PointerProfile& rules = ProfileOf(pointer);
     PressDecision decision;
+    const ElementHit elementHit = HitTestElement(live, position, scale_, rules.elementHit);
     if (!shift) {
-        const PointHit hit = HitTestPoint(live, position, scale_);
+        PointHit hit = rules.nearestTargetWins
+                           ? NearestPoint(live, position, scale_, rules.pointGrab)
+                           : HitTestPoint(live, position, scale_, rules.pointGrab);
+        if (rules.nearestTargetWins && elementHit.element != nullptr &&
+            elementHit.distance < hit.distance) {
+            hit = {};  // the element's body is nearer than any end
+        }
         if (hit.point != nullptr) {
             decision.point = hit.point;
             decision.action = PressAction::MovePoint;
             if (tool() == Tool::Selection) {
                 return decision;  // no wires and no pulling links off with this tool
             }
-            decision.startsWire = hit.distance > kPointCentreTolerance;
+            if (rules.toolDecidesPointPress) {
+                decision.startsWire = true;  // a finger never moves an end with a drawing tool
+                decision.action = PressAction::StartWire;
+                return decision;
+            }
+            decision.startsWire = hit.distance > rules.pointCentre;
             if (decision.startsWire) {
                 decision.action = PressAction::StartWire;
             }
@@ -115,7 +131,7 @@ EditController::PressDecision EditController::DecidePress(LogicalPoint position,
             return decision;
         }
     }
-    decision.element = HitTestElement(live, position, scale_);
+    decision.element = elementHit.element;
     if (decision.element != nullptr) {
         decision.action = shift && decision.element->selected() ? PressAction::DeselectElement
                                                                 : PressAction::SelectElement;
@@ -125,8 +141,9 @@ EditController::PressDecision EditController::DecidePress(LogicalPoint position,
     return decision;
 }
 
-PressPreview EditController::PreviewPress(DevicePoint position, bool shift) const {
-    const PressDecision decision = DecidePress(scale_.ToLogical(position), shift);
+PressPreview EditController::PreviewPress(DevicePoint position, bool shift,
+                                          PointerKind pointer) const {
+    const PressDecision decision = DecidePress(scale_.ToLogical(position), shift, pointer);
     return {decision.action, decision.point, decision.link, decision.element};
 }
 
@@ -134,7 +151,7 @@ void EditController::StartGesture(LogicalPoint position) {
     if (capturing_) {
         EndGesture();  // the window missed a release: that gesture is over
     }
-    dragStart_ = dragCurrent_ = lastMouse_ = position;
+    dragStart_ = dragCurrent_ = lastMouse_ = pressAt_ = position;
     rubberBand_ = false;
     drawingWire_ = false;
     dragPending_ = true;
@@ -207,9 +224,13 @@ void EditController::Move(DevicePoint position) {
     }
 }
 
-// The rubber wire's end jumps onto a point near the mouse, to show where the wire would go.
+// The rubber wire's end jumps onto a point near the mouse, to show where the wire would go;
+// for a finger, onto the very point a release would end the wire at.
 void EditController::MoveRubberWire(LogicalPoint position) {
-    const CircuitPoint* near = FirstPointNear(circuit(), position, kWireEndTolerance, scale_);
+    const CircuitPoint* near =
+        profile().toolDecidesPointPress
+            ? WireEndAt(position)
+            : FirstPointNear(circuit(), position, profile().wireEnd, scale_);
     dragCurrent_ = near != nullptr ? PositionOf(*near) : position;
     port_.Repaint();
 }
@@ -224,13 +245,13 @@ void EditController::DragPoint(LogicalPoint position) {
     const std::int64_t dx = std::int64_t{position.x} - dragCurrent_.x;
     const std::int64_t dy = std::int64_t{position.y} - dragCurrent_.y;
     if (dragPending_) {
-        if (StepLength(dragCurrent_, position) <= kDragThreshold) {
+        if (WithinDragThreshold(position, true)) {
             return;
         }
         TakeCheckpoint();
         dragPending_ = false;
         // The first step only decides whether a link leaves the point; the point stays.
-        if (tool() != Tool::Selection &&
+        if (tool() != Tool::Selection && !profile().toolDecidesPointPress &&
             DetachLink(circuit(), point, dragStart_, position, dx, dy) != nullptr) {
             dragCurrent_ = position;
             drawingWire_ = false;
@@ -242,8 +263,8 @@ void EditController::DragPoint(LogicalPoint position) {
     }
     LogicalPoint target = position;
     const CircuitPoint* magnet = nullptr;
-    if (tool() != Tool::Selection) {
-        magnet = NearestFreePoint(circuit(), position, point, kMagnetTolerance, Limit::Inclusive,
+    if (tool() != Tool::Selection || profile().selectionJoinsPoints) {
+        magnet = NearestFreePoint(circuit(), position, point, profile().join, Limit::Inclusive,
                                   scale_);
     }
     if (magnet != nullptr) {
@@ -263,7 +284,7 @@ void EditController::MoveSelection(LogicalPoint position) {
         return;  // a shift-click took the last element away: nothing to move, no undo state
     }
     if (dragPending_) {
-        if (StepLength(dragCurrent_, position) < kDragThreshold) {
+        if (WithinDragThreshold(position, false)) {
             return;
         }
         TakeCheckpoint();
@@ -280,6 +301,9 @@ void EditController::MoveSelection(LogicalPoint position) {
 // --- Release -----------------------------------------------------------------------------------
 
 void EditController::Release(DevicePoint position) {
+    if (pointer_ == PointerKind::Finger) {
+        hover_.reset();  // a lifted finger hovers nowhere
+    }
     if (!capturing_) {
         return;
     }
@@ -287,21 +311,25 @@ void EditController::Release(DevicePoint position) {
     port_.ReleaseMouse();
     capturing_ = false;
     if (drawingWire_) {
-        FinishWire(p);
+        FinishWire(ReleaseSpot(p));
     } else if (rubberBand_) {
         SelectInRubberBand(p);
-    } else if (circuit().pointSelected() && tool() != Tool::Selection) {
-        MergeDraggedPoint(p);
+    } else if (circuit().pointSelected() && PointReleaseJoins()) {
+        MergeDraggedPoint(ReleaseSpot(p));
     } else if (circuit().SelectedCount() == 1) {
         JoinClickedElement();
     }
     EndGesture();
 }
 
-// Wires are drawn only between two existing points that are not joined yet.
+// Wires are drawn only between two existing points that are not joined yet; a finger's tap
+// that never became a drag draws none.
 void EditController::FinishWire(LogicalPoint position) {
     drawingWire_ = false;
     port_.Repaint();  // the rubber wire goes
+    if (dragPending_ && profile().toolDecidesPointPress) {
+        return;
+    }
     CircuitPoint* end = WireEndAt(position);
     if (end == nullptr) {
         return;
@@ -343,6 +371,9 @@ void EditController::JoinClickedElement() {
 }
 
 void EditController::CaptureLost() {
+    if (pointer_ == PointerKind::Finger) {
+        hover_.reset();
+    }
     if (capturing_) {
         capturing_ = false;  // the mouse is gone already: nothing to release
         EndGesture();
@@ -352,12 +383,13 @@ void EditController::CaptureLost() {
 
 // --- Double-click ------------------------------------------------------------------------------
 
-// Acts on the element that the double-click's first click selected.
-void EditController::DoubleClick(DevicePoint position) {
-    if (circuit().SelectedCount() != 1) {
+// Acts on the element that the double-click's first click selected; a finger's double tap
+// on an element's body acts on that element, whatever its first tap took.
+void EditController::DoubleClick(DevicePoint position, PointerKind pointer) {
+    CircuitElement* element = DoubleClickedElement(scale_.ToLogical(position), pointer);
+    if (element == nullptr) {
         return;
     }
-    CircuitElement* element = circuit().selection().front();
     const Tool current = tool();
     if (IsWire(element->kind) && current != Tool::Selection) {
         EditWire(element, scale_.ToLogical(position));
@@ -369,6 +401,22 @@ void EditController::DoubleClick(DevicePoint position) {
     } else {
         EditDetailsOf(element);
     }
+}
+
+CircuitElement* EditController::DoubleClickedElement(LogicalPoint position, PointerKind pointer) {
+    const PointerProfile& rules = ProfileOf(pointer);
+    if (rules.nearestTargetWins) {
+        if (CircuitElement* hit = HitTestElement(circuit(), position, scale_, rules.elementHit).element) {
+            if (circuit().SelectedCount() != 1 || circuit().selection().front() != hit) {
+                circuit().ClearPointSelection();
+                circuit().ClearSelection();
+                circuit().Select(hit);
+                port_.Repaint();
+            }
+            return hit;
+        }
+    }
+    return circuit().SelectedCount() == 1 ? circuit().selection().front() : nullptr;
 }
 
 void EditController::EditWire(CircuitElement* wire, LogicalPoint position) {
@@ -469,31 +517,61 @@ std::optional<EditController::RubberRect> EditController::rubberBand() const {
 
 // --- What a press would do ----------------------------------------------------------------------
 
-void EditController::Hover(DevicePoint position, bool shift) {
+void EditController::Hover(DevicePoint position, bool shift, PointerKind pointer) {
     hover_ = position;
     hoverShift_ = shift;
+    hoverPointer_ = pointer;
 }
 
 void EditController::HoverLeft() {
     hover_.reset();
 }
 
+bool EditController::FingerPressShown() const {
+    return capturing_ && dragPending_ && pointer_ == PointerKind::Finger;
+}
+
 std::optional<PressPreview> EditController::hoverPreview() const {
-    if (capturing_ || !hover_) {
+    if ((capturing_ && !FingerPressShown()) || !hover_) {
         return std::nullopt;
     }
-    return PreviewPress(*hover_, hoverShift_);
+    return PreviewPress(*hover_, hoverShift_, hoverPointer_);
 }
 
 CircuitPoint* EditController::WireEndAt(LogicalPoint position) const {
-    return NearestFreePoint(document_.circuit(), position, wireStart_, kWireEndTolerance,
+    return NearestFreePoint(document_.circuit(), position, wireStart_, profile().wireEnd,
                             Limit::Exclusive, scale_);
 }
 
 CircuitPoint* EditController::MergeTargetAt(LogicalPoint position) const {
     Circuit& live = document_.circuit();
-    return NearestFreePoint(live, position, live.selectedPoint(), kMagnetTolerance,
+    return NearestFreePoint(live, position, live.selectedPoint(), profile().join,
                             Limit::Inclusive, scale_);
+}
+
+bool EditController::WithinDragThreshold(LogicalPoint position, bool inclusive) const {
+    const std::int64_t step = StepLength(dragCurrent_, position);
+    if (inclusive ? step <= kDragThreshold : step < kDragThreshold) {
+        return true;
+    }
+    return PixelDistance(pressAt_, position, scale_) <= profile().dragPixels &&
+           profile().dragPixels > 0;
+}
+
+LogicalPoint EditController::ReleaseSpot(LogicalPoint release) const {
+    if (!profile().toolDecidesPointPress) {
+        return release;
+    }
+    return drawingWire_ ? lastMouse_ : dragCurrent_;
+}
+
+// A mouse's drawing tools join a released point wherever the point was pressed; a finger's
+// point joins only once it was dragged, with any tool, so that a tap joins nothing.
+bool EditController::PointReleaseJoins() const {
+    if (profile().selectionJoinsPoints) {
+        return !dragPending_;
+    }
+    return tool() != Tool::Selection;
 }
 
 // The same cases, in the same order, as Release.
@@ -502,16 +580,29 @@ const CircuitPoint* EditController::releaseTarget() const {
         return nullptr;
     }
     if (drawingWire_) {
-        return WireEndAt(lastMouse_);
+        if (dragPending_ && profile().toolDecidesPointPress) {
+            return nullptr;
+        }
+        return WireEndAt(ReleaseSpot(lastMouse_));
     }
-    if (!rubberBand_ && document_.circuit().pointSelected() && tool() != Tool::Selection) {
-        return MergeTargetAt(lastMouse_);
+    if (!rubberBand_ && document_.circuit().pointSelected() && PointReleaseJoins()) {
+        return MergeTargetAt(ReleaseSpot(lastMouse_));
     }
     return nullptr;
 }
 
+std::optional<LogicalPoint> EditController::draggedEnd() const {
+    if (!capturing_ || dragPending_ || rubberBand_) {
+        return std::nullopt;
+    }
+    if (drawingWire_ || document_.circuit().pointSelected()) {
+        return dragCurrent_;
+    }
+    return std::nullopt;
+}
+
 std::string EditController::prompt() const {
-    if (capturing_) {
+    if (capturing_ && !FingerPressShown()) {
         if (drawingWire_) {
             return WireReleasePrompt(releaseTarget() != nullptr);
         }

@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "editing/editing_port.h"
+#include "editing/pointer_profile.h"
 #include "editing/press_preview.h"
 #include "view/logical_point.h"
 #include "view/view_scale.h"
@@ -16,7 +17,8 @@ namespace kelno {
 class ScopedEdit;
 
 // The editing state machine of the view: turns presses, moves, releases, double-clicks and
-// keys (positions in device pixels relative to the top-left corner of the drawing area)
+// keys (positions in device pixels relative to the top-left corner of the drawing area) of a
+// mouse, a pen or a finger, each read with its pointer's profile (pointer_profile.h),
 // into edits of the document's live circuit, with the tool rules, tolerances, undo states
 // and analysis of an editing gesture. It owns the state of the gesture under way and the
 // grid flag; everything else lives in the document. It reaches the window only through
@@ -45,11 +47,13 @@ public:
     void SetScale(const ViewScale& scale);
     const ViewScale& scale() const { return scale_; }
 
-    // --- Mouse ------------------------------------------------------------------------------
-    void Press(DevicePoint position, bool shift);
+    // --- Mouse, pen and finger -------------------------------------------------------------
+    // A press starts a gesture of its pointer's kind; the moves and the release that follow
+    // belong to it and are read with the same profile.
+    void Press(DevicePoint position, bool shift, PointerKind pointer = PointerKind::Mouse);
     void Move(DevicePoint position);
     void Release(DevicePoint position);
-    void DoubleClick(DevicePoint position);
+    void DoubleClick(DevicePoint position, PointerKind pointer = PointerKind::Mouse);
     // The window lost the mouse in the middle of a gesture (another window took it): the
     // gesture ends where it stands, without the release's action.
     void CaptureLost();
@@ -80,18 +84,25 @@ public:
     // What Press(position, shift) would do now, without doing it. Press itself acts on this
     // answer, so the two always agree. A press on a point is answered for a pull straight
     // away from the point through `position`: along one of its links that pulls the link off.
-    PressPreview PreviewPress(DevicePoint position, bool shift) const;
-    // The mouse moved over the view (with or without a button down), or left it.
-    void Hover(DevicePoint position, bool shift);
+    PressPreview PreviewPress(DevicePoint position, bool shift,
+                              PointerKind pointer = PointerKind::Mouse) const;
+    // The pointer moved over the view (with or without a button down), or left it. A finger
+    // hovers only where it touches down, so that its press is previewed before it acts.
+    void Hover(DevicePoint position, bool shift, PointerKind pointer = PointerKind::Mouse);
     void HoverLeft();
     // What a press where the mouse hovers would do; nothing while a gesture holds the mouse
-    // or the mouse is not over the view.
+    // (but for a finger's press that has not begun to drag) or the mouse is not over the view.
     std::optional<PressPreview> hoverPreview() const;
     // While a wire or a point is dragged: the point that a release where the mouse is now
     // would join it to, or nullptr when such a release joins nothing.
     const CircuitPoint* releaseTarget() const;
     // The status bar's prompt for the hover or the drag under way; empty when there is none.
     std::string prompt() const;
+    // While a wire is drawn or a point dragged: where the dragged end is now (the wire's loose
+    // end, or the point), so that a view can show it where a finger would hide it.
+    std::optional<LogicalPoint> draggedEnd() const;
+    // The kind of pointer of the gesture under way, or of the last one.
+    PointerKind gesturePointer() const { return pointer_; }
 
 private:
     Circuit& circuit() { return document_.circuit(); }
@@ -105,7 +116,18 @@ private:
         CircuitElement* element = nullptr;
         bool startsWire = false;  // a press on the rim of a point with a tool that draws
     };
-    PressDecision DecidePress(LogicalPoint position, bool shift) const;
+    PressDecision DecidePress(LogicalPoint position, bool shift, PointerKind pointer) const;
+    const PointerProfile& profile() const { return ProfileOf(pointer_); }
+    // A finger's press keeps showing what it does (ring and prompt) until it becomes a drag,
+    // since the finger hid the spot when it came down.
+    bool FingerPressShown() const;
+    // Whether the move to `position` is still within the press's drag threshold.
+    bool WithinDragThreshold(LogicalPoint position, bool inclusive) const;
+    // Where a release decides: for a finger, where the dragged end was last shown (a finger
+    // slides as it lifts); for a mouse, where the button came up.
+    LogicalPoint ReleaseSpot(LogicalPoint release) const;
+    // Whether releasing a dragged point now joins it to another one.
+    bool PointReleaseJoins() const;
     // The point a wire drawn now would end at, and the point a dragged point would be merged
     // into, for a release at `position`.
     CircuitPoint* WireEndAt(LogicalPoint position) const;
@@ -131,6 +153,7 @@ private:
     void JoinClickedElement();
 
     // Double-click
+    CircuitElement* DoubleClickedElement(LogicalPoint position, PointerKind pointer);
     void EditWire(CircuitElement* wire, LogicalPoint position);
     void EditDetailsOf(CircuitElement* element);
 
@@ -166,9 +189,12 @@ private:
     std::unique_ptr<ScopedEdit> gestureEdit_;  // open from the gesture's first change
     CircuitPoint* wireStart_ = nullptr;
     LogicalPoint lastMouse_;  // where the mouse was last seen during the gesture, unsnapped
+    LogicalPoint pressAt_;    // where the gesture's press was
+    PointerKind pointer_ = PointerKind::Mouse;  // of the gesture under way, or the last one
     // Where the mouse hovers over the view, and whether shift was held then.
     std::optional<DevicePoint> hover_;
     bool hoverShift_ = false;
+    PointerKind hoverPointer_ = PointerKind::Mouse;
     // Counts the times the live circuit was replaced behind the controller's back, so that
     // a modal dialog can tell whether the element it edits still exists.
     std::uint64_t replacements_ = 0;

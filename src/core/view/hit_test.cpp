@@ -16,22 +16,36 @@ CircuitElement* FindLink(const CircuitPoint* p, const CircuitPoint* q) {
     return p == nullptr || q == nullptr ? nullptr : p->LinkTo(q);
 }
 
-PointHit HitTestPoint(Circuit& circuit, LogicalPoint position, const ViewScale& scale) {
+PointHit HitTestPoint(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
+                      std::int64_t tolerance) {
     for (CircuitPoint& point : circuit.points()) {
         const std::int64_t distance = PixelDistance(PositionOf(point), position, scale);
-        if (distance <= kPointGrabTolerance) {
+        if (distance <= tolerance) {
             return {&point, distance};
         }
     }
     return {};
 }
 
-CircuitElement* HitTestElement(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
-                               std::int64_t tolerance) {
-    CircuitElement* hit = nullptr;
+PointHit NearestPoint(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
+                      std::int64_t tolerance) {
+    PointHit nearest;
+    for (CircuitPoint& point : circuit.points()) {
+        const std::int64_t distance = PixelDistance(PositionOf(point), position, scale);
+        if (distance <= tolerance && (nearest.point == nullptr || distance < nearest.distance)) {
+            nearest = {&point, distance};
+        }
+    }
+    return nearest;
+}
+
+ElementHit HitTestElement(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
+                          std::int64_t tolerance) {
+    ElementHit hit;
     for (CircuitElement& element : circuit.elements()) {
-        if (PixelDistance(ElementMidpoint(element), position, scale) < tolerance) {
-            hit = &element;
+        const std::int64_t distance = PixelDistance(ElementMidpoint(element), position, scale);
+        if (distance < tolerance) {
+            hit = {&element, distance};
         }
     }
     return hit;

@@ -8,26 +8,34 @@
 
 namespace kelno {
 
-// Tolerances of the editing view, in device pixels.
-inline constexpr std::int64_t kPointGrabTolerance = 14;   // a press this close grabs a point
-inline constexpr std::int64_t kPointCentreTolerance = 5;  // closer than the rim: the point itself
-inline constexpr std::int64_t kElementHitTolerance = 20;  // a midpoint must be nearer than this
+// Tolerances are in device pixels; the editing gestures take them from the profile of the
+// pointer that presses (editing/pointer_profile.h).
 
 // The element joining `p` and `q`, or nullptr; the order of the two points does not matter.
 CircuitElement* FindLink(const CircuitPoint* p, const CircuitPoint* q);
 
 struct PointHit {
     CircuitPoint* point = nullptr;
-    std::int64_t distance = 0;  // pixels; 0 to 5 is the point itself, 6 to 14 its rim
+    std::int64_t distance = 0;  // pixels
 };
 
-// The first point in list order within 14 pixels of `position`, and its distance.
-PointHit HitTestPoint(Circuit& circuit, LogicalPoint position, const ViewScale& scale);
+// The first point in list order at most `tolerance` pixels from `position`, and its distance.
+PointHit HitTestPoint(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
+                      std::int64_t tolerance);
+// The nearest point at most `tolerance` pixels from `position` (of equally near ones the
+// first in list order), and its distance.
+PointHit NearestPoint(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
+                      std::int64_t tolerance);
+
+struct ElementHit {
+    CircuitElement* element = nullptr;
+    std::int64_t distance = 0;  // pixels from the element's midpoint
+};
 
 // The last element in list order (the most recently added) whose midpoint lies nearer than
-// `tolerance` pixels to `position`, or nullptr.
-CircuitElement* HitTestElement(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
-                               std::int64_t tolerance = kElementHitTolerance);
+// `tolerance` pixels to `position`, and that distance.
+ElementHit HitTestElement(Circuit& circuit, LogicalPoint position, const ViewScale& scale,
+                          std::int64_t tolerance);
 
 enum class Limit { Inclusive, Exclusive };
 

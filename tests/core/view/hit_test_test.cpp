@@ -1,5 +1,7 @@
 #include "view/hit_test.h"
 
+#include "editing/pointer_profile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +29,12 @@ struct GrabCase {
     int distance;
 };
 
+// The mouse's tolerances, as every version of the editor has had them.
+const std::int64_t kMouseGrab = ProfileOf(PointerKind::Mouse).pointGrab;
+const std::int64_t kMouseHit = ProfileOf(PointerKind::Mouse).elementHit;
+
 TEST(HitTestPoint, GrabsWithinFourteenPixels) {
+    ASSERT_EQ(kMouseGrab, 14);
     const GrabCase cases[] = {
         {0, 0, true, 0},      {5, 0, true, 5},    {6, 0, true, 6},    {14, 0, true, 14},
         {15, 0, false, 0},    {0, 14, true, 14},  {0, -15, false, 0}, {10, 14, true, 14},
@@ -38,7 +45,7 @@ TEST(HitTestPoint, GrabsWithinFourteenPixels) {
         CircuitPoint* point = circuit.AddPoint(0, 1000, -800);
         for (const GrabCase& c : cases) {
             const PointHit hit =
-                HitTestPoint(circuit, Offset(scale, {1000, -800}, c.dx, c.dy), scale);
+                HitTestPoint(circuit, Offset(scale, {1000, -800}, c.dx, c.dy), scale, kMouseGrab);
             SCOPED_TRACE("dx " + std::to_string(c.dx) + " dy " + std::to_string(c.dy) + " at " +
                          std::to_string(scale.pixelsPerUnitX()));
             EXPECT_EQ(hit.point, c.grabbed ? point : nullptr);
@@ -56,8 +63,8 @@ TEST(HitTestPoint, TheEarlierOfTwoPointsWins) {
         circuit.AddPoint(0, 0, 0);  // far away
         CircuitPoint* first = circuit.AddPoint(1, Offset(scale, press, 12, 0).x, press.y);
         circuit.AddPoint(2, press.x, press.y);  // nearer, but later in the list
-        EXPECT_EQ(HitTestPoint(circuit, press, scale).point, first);
-        EXPECT_EQ(HitTestPoint(circuit, press, scale).distance, 12);
+        EXPECT_EQ(HitTestPoint(circuit, press, scale, kMouseGrab).point, first);
+        EXPECT_EQ(HitTestPoint(circuit, press, scale, kMouseGrab).distance, 12);
     }
 }
 
@@ -69,7 +76,22 @@ CircuitElement* ElementAround(Circuit& circuit, LogicalPoint mid) {
         .element;
 }
 
+TEST(NearestPoint, TheNearerOfTwoPointsWinsTheEarlierOnATie) {
+    for (const ViewScale& scale : kScales) {
+        Circuit circuit;
+        const LogicalPoint press{2000, -2000};
+        CircuitPoint* first = circuit.AddPoint(1, Offset(scale, press, 12, 0).x, press.y);
+        CircuitPoint* nearer = circuit.AddPoint(2, Offset(scale, press, -7, 0).x, press.y);
+        circuit.AddPoint(3, Offset(scale, press, 0, 7).x, Offset(scale, press, 0, 7).y);  // tie
+        EXPECT_EQ(NearestPoint(circuit, press, scale, 28).point, nearer);
+        EXPECT_EQ(NearestPoint(circuit, press, scale, 28).distance, 7);
+        EXPECT_EQ(NearestPoint(circuit, press, scale, 6).point, nullptr);
+        EXPECT_EQ(NearestPoint(circuit, Offset(scale, press, 14, 0), scale, 2).point, first);
+    }
+}
+
 TEST(HitTestElement, HitsMidpointsNearerThanTwentyPixels) {
+    ASSERT_EQ(kMouseHit, 20);
     struct Case {
         int dx, dy;
         bool hit;
@@ -80,7 +102,7 @@ TEST(HitTestElement, HitsMidpointsNearerThanTwentyPixels) {
         Circuit circuit;
         CircuitElement* element = ElementAround(circuit, {3000, -1000});
         for (const Case& c : cases) {
-            EXPECT_EQ(HitTestElement(circuit, Offset(scale, {3000, -1000}, c.dx, c.dy), scale),
+            EXPECT_EQ(HitTestElement(circuit, Offset(scale, {3000, -1000}, c.dx, c.dy), scale, kMouseHit).element,
                       c.hit ? element : nullptr)
                 << c.dx << ", " << c.dy;
         }
@@ -94,14 +116,15 @@ TEST(HitTestElement, TheLaterOfTwoElementsWins) {
         ElementAround(circuit, press);  // exactly under the press, but earlier
         CircuitElement* later = ElementAround(circuit, Offset(scale, press, 19, -19));
         ElementAround(circuit, Offset(scale, press, 20, 0));  // latest, but out of reach
-        EXPECT_EQ(HitTestElement(circuit, press, scale), later);
+        EXPECT_EQ(HitTestElement(circuit, press, scale, kMouseHit).element, later);
     }
 }
 
 TEST(HitTestElement, EmptyCircuitHitsNothing) {
     Circuit circuit;
-    EXPECT_EQ(HitTestElement(circuit, {0, 0}, kScales[0]), nullptr);
-    EXPECT_EQ(HitTestPoint(circuit, {0, 0}, kScales[0]).point, nullptr);
+    EXPECT_EQ(HitTestElement(circuit, {0, 0}, kScales[0], kMouseHit).element, nullptr);
+    EXPECT_EQ(HitTestPoint(circuit, {0, 0}, kScales[0], kMouseGrab).point, nullptr);
+    EXPECT_EQ(NearestPoint(circuit, {0, 0}, kScales[0], kMouseGrab).point, nullptr);
 }
 
 TEST(FindLink, FindsTheJoiningElementEitherWay) {
