@@ -50,6 +50,7 @@ EMSCRIPTEN_BINDINGS(kelno) {
         .function("analysisState", &WebDocument::AnalysisState)
         .function("analysisMessage", &WebDocument::AnalysisMessage)
         .function("whenAnalysed", &WebDocument::WhenAnalysed)
+        .function("lastAnalysisHere", &WebDocument::LastAnalysisHere)
         .function("setScale", &WebDocument::SetScale)
         .function("setPointer", &WebDocument::SetPointer)
         .class_function("pointerProfile", &WebDocument::PointerProfileOf)

@@ -204,6 +204,8 @@ export declare class KelnoDocument {
   // done is called once: at once when nothing is pending, else when the readings come,
   // the analysis fails, or it is cancelled (also by New and Open).
   whenAnalysed(done: (end: AnalysisWaitEnd) => void): void;
+  // How long the last analysis on the page's thread took, and of how many elements.
+  lastAnalysisHere(): { ms: number; elements: number };
 
   setScale(pixelsPerUnitX: number, pixelsPerUnitY: number): void;
   // The kind of pointer of the presses, hovers and double clicks that follow (a finger's

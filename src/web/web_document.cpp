@@ -1,7 +1,10 @@
 #include "web_document.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +78,12 @@ bool Flag(const val& options, const char* name) {
 WebDocument::WebDocument()
     : scale_(ViewScale::FromDpi(96.0, 96.0)),
       controller_(std::make_unique<EditController>(document_, static_cast<EditingPort&>(*this), scale_)) {
+    document_.SetAnalysisScope([this](const std::function<void()>& analyze) {
+        const double started = emscripten_get_now();
+        analyze();
+        lastAnalysisMs_ = emscripten_get_now() - started;
+        lastAnalysisElements_ = static_cast<double>(document_.circuit().ElementCount());
+    });
     document_.Subscribe([this](DocumentEvent event) {
         if (const char* name = EventName(event)) {
             Tell("documentEvent", val(name));
@@ -292,6 +301,13 @@ void WebDocument::WhenAnalysed(val done) {
                                                             : "cancelled";
         done(val(name));
     });
+}
+
+val WebDocument::LastAnalysisHere() const {
+    val answer = val::object();
+    answer.set("ms", lastAnalysisMs_);
+    answer.set("elements", lastAnalysisElements_);
+    return answer;
 }
 
 val WebDocument::Geometry() const {

@@ -107,6 +107,9 @@ public:
     // ("failed") or was cancelled or its circuit replaced ("cancelled"); at once when
     // nothing is pending.
     void WhenAnalysed(emscripten::val done);
+    // {ms, elements}: how long the last analysis on this thread took, and of how many
+    // elements, so that the page can send circuits as costly to a worker.
+    emscripten::val LastAnalysisHere() const;
     // The circuit as it stands: {points: [[x, y], …] in logical units, elements:
     // [[end1, end2, kind, selected], …] with ends as positions in points}.
     emscripten::val Geometry() const;
