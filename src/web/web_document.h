@@ -180,6 +180,8 @@ private:
     std::unique_ptr<EditController> controller_;
     emscripten::val listener_ = emscripten::val::undefined();
     DetailsDone pendingDetails_;
+    double lastAnalysisMs_ = 0.0;
+    double lastAnalysisElements_ = 0.0;
     PointerKind pointer_ = PointerKind::Mouse;
 };
 
