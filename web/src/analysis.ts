@@ -27,7 +27,7 @@ interface WorkerAnswer {
 
 export interface AnalysisHost {
   showMessage(text: string): void;
-  applied(): void; // new readings belong to the circuit, or the analysis failed
+  applied(): void; // new readings from the worker belong to the circuit
 }
 
 export class Analysis {
@@ -145,8 +145,8 @@ export class Analysis {
       this.doc.reportAnalysisFailure(generation, why);
       this.host.showMessage(this.doc.analysisMessage());
     }
+    // The core's repaint redraws the view; the message stays until the next one.
     this.showState();
-    this.host.applied();
   }
 
   // For tests: the worker ends as if it had run out of memory.
