@@ -10,11 +10,13 @@ import { $ } from './dom.js';
 // would hold the page for longer than a frame whatever the circuit is.
 const WORKER_ELEMENTS = 1500;
 const BYTES_PER_ELEMENT = 40; // about, in a .kel file: decides before a file is read
-// An analysis here that took longer than this (half a frame) sends every circuit about as
-// large to the worker from then on: 1,400 resistors in parallel are few elements and much
-// work, a ladder of as many is little.
-const FRAME_BUDGET_MS = 8;
+// An analysis here that took longer than a frame sends every circuit about as large to the
+// worker from then on: 1,400 resistors in parallel are few elements and much work, a ladder
+// of as many is little. Circuits smaller than a classroom's largest are not judged by one
+// slow analysis: the first ones of a page, or a pause of the browser, can take that long.
+const FRAME_BUDGET_MS = 16;
 const SIMILAR_SIZE = 0.8;
+const JUDGED_ELEMENTS = 200;
 // A circuit this small is analysed again here when the worker fails.
 const SMALL_ENOUGH_HERE = 300;
 
@@ -89,7 +91,7 @@ export class Analysis {
   // analysis held the page for longer than the budget sends those about as large away.
   private learnFromLastAnalysis(): void {
     const { ms, elements } = this.doc.lastAnalysisHere();
-    if (ms > FRAME_BUDGET_MS && elements > 0) this.slowElements = Math.min(this.slowElements, elements);
+    if (ms > FRAME_BUDGET_MS && elements >= JUDGED_ELEMENTS) this.slowElements = Math.min(this.slowElements, elements);
   }
 
   private showState(): void {
