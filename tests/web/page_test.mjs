@@ -427,6 +427,22 @@ test('a 71 × 71 grid analyses in a worker while the page answers as it does idl
   await page.context.close();
 });
 
+// Few elements, much work: 1,400 resistors in parallel are analysed on the page once, and
+// having taken longer than a frame there, the next change of the circuit goes to the worker.
+test('a circuit whose analysis took longer than a frame is analysed in the worker from then on', async () => {
+  const file = path.join(scratch, 'parallel1400.kel');
+  execFileSync('python3', [path.join(root, 'tools', 'make_grid_circuit.py'), '1400', file, '--parallel']);
+  const page = await freshPage();
+  await openExample(page, path.relative(examples, file));
+  assert.equal(await page.evaluate(() => window.kelnoPage.analysisPending()), false, 'analysed on the page');
+  await placeWith(page, '乾電池', 40, 40);
+  assert.equal(await page.evaluate(() => window.kelnoPage.analysisPending()), true, 'the change went to the worker');
+  assert.equal(await page.evaluate(() => window.kelnoPage.analysed()), 'current');
+  const saved = await saveToFile(page, 'parallel1401.kel');
+  assert.deepEqual(desktopCurrents(saved), (await page.evaluate(() => window.kelnoPage.report())).currents);
+  await page.context.close();
+});
+
 // A file the test receives through the save picker, written at once.
 async function stubSavePicker(page, name) {
   await page.evaluate((fileName) => {
