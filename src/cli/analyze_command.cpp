@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "kel_loading.h"
+#include "messages.h"
 #include "model/element_catalogue.h"
 #include "render/short_explanation.h"
 #include "text/code_page_932.h"
@@ -36,6 +37,8 @@ const char* OutcomeText(const AnalysisReport& report) {
             return "Short (値が有限の数ではありません)";
         case AnalysisOutcome::Cancelled:
             return "解析を中断しました";
+        case AnalysisOutcome::TooLarge:
+            return "解析できません (回路が大きすぎます)";
     }
     return "";
 }
@@ -57,20 +60,31 @@ std::string NumberList(const std::vector<std::size_t>& numbers, const char* sepa
     return out;
 }
 
-// Why the analysis failed and the elements of the loop that failed; null after a success.
+// Why the analysis failed and the elements of the loop that failed; null after a success,
+// and when the circuit was not solved for its size (see RefusedJson).
 std::string ShortJson(const AnalysisReport& report) {
-    if (report.outcome == AnalysisOutcome::Solved) {
+    if (report.outcome == AnalysisOutcome::Solved || report.outcome == AnalysisOutcome::TooLarge) {
         return "null";
     }
     return std::string("{\"reason\": \"") + OutcomeName(report.outcome) + "\", \"elements\": [" +
            NumberList(report.failingLoop, ", ") + "]}";
 }
 
+// A circuit the analysis would not solve, since that would take more memory or time than
+// it may: {"reason": "too-large", "message": …}; null otherwise.
+std::string RefusedJson(const Document& document) {
+    if (document.lastAnalysis().outcome != AnalysisOutcome::TooLarge) {
+        return "null";
+    }
+    return std::string("{\"reason\": \"") + OutcomeName(AnalysisOutcome::TooLarge) +
+           "\", \"message\": \"" + messages::kAnalysisTooLarge + "\"}";
+}
+
 // Each point's potential in volts, in point order; null for a point whose piece of the
 // circuit has no battery, and for every point when the analysis failed.
 std::string PotentialsJson(const Document& document) {
     const Circuit& circuit = document.circuit();
-    const PointPotentialList potentials = document.shortCircuit()
+    const PointPotentialList potentials = document.lastAnalysis().outcome != AnalysisOutcome::Solved
                                               ? PointPotentialList(circuit.PointCount())
                                               : PointPotentials(circuit);
     std::string out = "[";
@@ -86,7 +100,7 @@ std::string PotentialsJson(const Document& document) {
 void PrintJson(const Document& document) {
     const Circuit& circuit = document.circuit();
     std::string out = "{\"ok\": ";
-    out += document.shortCircuit() ? "false" : "true";
+    out += document.lastAnalysis().outcome == AnalysisOutcome::Solved ? "true" : "false";
     out += ", \"version\": " + std::to_string(document.fileVersion());
     out += ", \"points\": [";
     const char* separator = "";
@@ -110,6 +124,7 @@ void PrintJson(const Document& document) {
     }
     out += "], \"potentials\": " + PotentialsJson(document);
     out += ", \"short\": " + ShortJson(document.lastAnalysis());
+    out += ", \"refused\": " + RefusedJson(document);
     out += ", \"solvedDirectly\": ";
     out += document.lastAnalysis().solvedDirectly ? "true" : "false";
     out += "}\n";
@@ -134,7 +149,9 @@ void PrintTable(const std::string& path, const Document& document) {
                 document.fileVersion(), circuit.PointCount(), circuit.ElementCount(), report.loops,
                 report.sweeps);
     std::printf("%s\n", OutcomeText(report));
-    if (report.outcome != AnalysisOutcome::Solved) {
+    if (report.outcome == AnalysisOutcome::TooLarge) {
+        std::printf("%s\n", messages::kAnalysisTooLarge);
+    } else if (report.outcome != AnalysisOutcome::Solved) {
         std::printf("閉路の素子: %s\n%s\n", NumberList(report.failingLoop, ", ").c_str(),
                     ShortStatusLine(circuit, report.outcome, report.failingLoop).c_str());
     }

@@ -38,6 +38,16 @@ inline constexpr const char* kOldContentKept =
 inline constexpr const char* kRestoreQuestion =
     "このﾌｧｲﾙの前回の保存は途中で終わっています。\n%s\n保存前の内容に戻しますか?";
 
+// The analysis of the circuit: what became of it when it gave no readings. The readings on
+// show then are those of an earlier circuit, and the sentence after the reason says so.
+inline constexpr const char* kAnalysisFailed = "回路を計算できませんでした。";
+inline constexpr const char* kAnalysisOutOfMemory = "ﾒﾓﾘが足りないため、回路を計算できませんでした。";
+inline constexpr const char* kAnalysisTooLarge =
+    "回路が大きすぎるため、計算できませんでした (反復計算が収束せず、閉路方程式を直接解くには"
+    "ﾒﾓﾘと時間がかかりすぎます)。";
+inline constexpr const char* kAnalysisCancelled = "回路の計算を取り消しました。";
+inline constexpr const char* kReadingsStale = "表示している値は前の回路のものです。";
+
 // The question asked before a file of a newer format is opened; "%g" is the version / 100.
 inline constexpr const char* kNewerVersionQuestion =
     "Please update Kelno\n I don't know this version(%g).\nDo you OPEN anyway?";

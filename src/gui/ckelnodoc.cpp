@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <new>
 #include <optional>
 
 #include "document/clipboard_commands.h"
@@ -24,6 +25,12 @@ const QString kUntitled = QStringLiteral("無題");
 const QString kKelExtension = QStringLiteral(".kel");
 // An analysis that has not ended after this long shows its readings as pending.
 constexpr std::chrono::milliseconds kPendingDelay{100};
+// How long a save waits for the readings of the circuit it stores before it stores those it
+// has: a classroom circuit is analysed long before, and a save never waits without end.
+constexpr std::chrono::milliseconds kSaveWait{5000};
+constexpr const char* kWaitingForAnalysis = "回路を計算しています…";
+constexpr const char* kSaveWithoutWaiting = "待たずに保存";
+constexpr const char* kStopWaiting = "取り消し";
 constexpr const char* kCannotPaste = "貼り付けできませんでした。";
 
 std::string LocalPath(const QString& path) {
@@ -51,15 +58,19 @@ CKelnoDoc::CKelnoDoc(Prompts& prompts, Document::Clock clock, QObject* parent,
       prompts_(&prompts),
       systemClipboard_(clipboard == nullptr ? std::make_unique<SystemClipboard>() : nullptr),
       clipboard_(clipboard == nullptr ? systemClipboard_.get() : clipboard),
-      document_(std::move(clock)) {
+      document_(std::move(clock)),
+      saveWait_(kSaveWait) {
     // The worker calls back on its own thread; the result is taken on this one.
     worker_ = std::make_unique<AnalysisWorker>([this] {
         QMetaObject::invokeMethod(this, [this] { TakeFinishedAnalysis(); }, Qt::QueuedConnection);
     });
     pendingDelay_.setSingleShot(true);
     pendingDelay_.setInterval(kPendingDelay);
-    connect(&pendingDelay_, &QTimer::timeout, this,
-            [this] { SetReadingsPending(document_.analysisPending()); });
+    connect(&pendingDelay_, &QTimer::timeout, this, [this] {
+        if (document_.analysisPending()) {
+            SetVeil(true, QString());
+        }
+    });
     listener_ = document_.Subscribe([this](DocumentEvent event) { OnDocumentEvent(event); });
     document_.SetAnalysisDeferred(true);
 }
@@ -72,6 +83,7 @@ CKelnoDoc::~CKelnoDoc() {
 void CKelnoDoc::OnDocumentEvent(DocumentEvent event) {
     switch (event) {
         case DocumentEvent::Repaint:
+            UpdateVeil();  // the readings may have come, failed or been cancelled
             emit repaintRequested();
             break;
         case DocumentEvent::ModifiedChanged:
@@ -85,6 +97,10 @@ void CKelnoDoc::OnDocumentEvent(DocumentEvent event) {
         case DocumentEvent::AnalysisRequested:
             StartAnalysis();
             break;
+        case DocumentEvent::AnalysisCancelled:
+            worker_->Cancel();
+            UpdateVeil();
+            break;
     }
 }
 
@@ -94,55 +110,103 @@ void CKelnoDoc::StartAnalysis() {
     if (document_.circuit().ElementCount() == 0) {
         // Nothing to wait for: analysed here, without a copy of what may be a file full of
         // lone points.
-        worker_->Cancel();
-        document_.SetAnalysisDeferred(false);
-        document_.SetAnalysisDeferred(true);
-        TakeFinishedAnalysis();
+        document_.AnalyseNow();
+        UpdateVeil();
         return;
     }
-    const std::uint64_t generation = document_.analysisGeneration();
-    worker_->Start(generation, document_.circuit());
-    if (worker_->WaitFor(generation, analysisWait_)) {
+    const std::optional<std::uint64_t> generation = document_.TakeAnalysisRequest();
+    if (!generation) {
+        return;
+    }
+    try {
+        worker_->Start(*generation, document_.circuit());
+    } catch (const std::bad_alloc&) {
+        // Not even the copy for the thread fits: the readings stay, stale, and say so.
+        document_.ReportAnalysisFailure(*generation, messages::kAnalysisOutOfMemory);
+        UpdateVeil();
+        return;
+    }
+    if (worker_->WaitFor(*generation, analysisWait_)) {
         TakeFinishedAnalysis();
-    } else if (!readingsPending_ && !pendingDelay_.isActive()) {
-        pendingDelay_.start();
+    } else {
+        UpdateVeil();
     }
 }
 
 void CKelnoDoc::TakeFinishedAnalysis() {
     if (std::optional<AnalysisWorker::Result> result = worker_->TakeResult()) {
-        document_.ApplyAnalysis(result->generation, result->currents, std::move(result->report));
+        if (!result->failure.empty()) {
+            document_.ReportAnalysisFailure(result->generation, result->failure);
+        } else {
+            // A result that does not fit asks for a new analysis, which starts from here.
+            document_.ApplyAnalysis(result->generation, result->currents,
+                                    std::move(result->report));
+        }
     }
-    if (!document_.analysisPending()) {
-        pendingDelay_.stop();
-        SetReadingsPending(false);
+    UpdateVeil();
+}
+
+void CKelnoDoc::PumpAnalysis(std::chrono::milliseconds slice) {
+    if (document_.analysisRequestDue()) {
+        StartAnalysis();
+    }
+    worker_->WaitFor(document_.analysisGeneration(), slice);
+    TakeFinishedAnalysis();
+}
+
+// Pending readings are veiled only after a short delay, so that a quick analysis never
+// makes the view flicker; stale ones at once, with their reason.
+void CKelnoDoc::UpdateVeil() {
+    switch (document_.readingsState()) {
+        case ReadingsState::Current:
+            pendingDelay_.stop();
+            SetVeil(false, QString());
+            break;
+        case ReadingsState::Pending:
+            if (!readingsVeiled_ || !veilReason_.isEmpty()) {
+                SetVeil(false, QString());
+                if (!pendingDelay_.isActive()) {
+                    pendingDelay_.start();
+                }
+            }
+            break;
+        case ReadingsState::Stale:
+            pendingDelay_.stop();
+            SetVeil(true, Utf8(document_.analysisMessage()));
+            break;
     }
 }
 
-void CKelnoDoc::SetReadingsPending(bool pending) {
-    if (readingsPending_ != pending) {
-        readingsPending_ = pending;
-        emit readingsPendingChanged(pending);
+void CKelnoDoc::SetVeil(bool veiled, const QString& reason) {
+    if (veiled != readingsVeiled_ || reason != veilReason_) {
+        readingsVeiled_ = veiled;
+        veilReason_ = reason;
+        emit readingsVeilChanged(veiled, reason);
         emit repaintRequested();
     }
 }
 
-void CKelnoDoc::WaitForAnalysis() {
+QString CKelnoDoc::staleReason() const {
+    return veilReason_;
+}
+
+bool CKelnoDoc::WaitForAnalysis(std::chrono::milliseconds limit) {
     if (!document_.analysisPending()) {
-        return;
+        return true;
     }
-    WaitCursor wait;
-    const std::uint64_t generation = document_.analysisGeneration();
-    while (!worker_->WaitFor(generation, std::chrono::milliseconds(100)) && worker_->busy()) {
-    }
-    TakeFinishedAnalysis();
-    if (document_.analysisPending()) {
-        // The worker holds nothing for this circuit (it cannot, but a save must not go
-        // without its currents): analyse it here.
-        document_.SetAnalysisDeferred(false);
-        document_.SetAnalysisDeferred(true);
-        TakeFinishedAnalysis();
-    }
+    const bool bounded = limit != std::chrono::milliseconds::max();
+    const std::unique_ptr<Prompts::Progress> progress = prompts_->StartProgress(
+        QString::fromUtf8(kWaitingForAnalysis),
+        QString::fromUtf8(bounded ? kSaveWithoutWaiting : kStopWaiting));
+    bool cancelled = false;
+    document_.WaitForAnalysis(
+        limit, [this](std::chrono::milliseconds slice) { PumpAnalysis(slice); },
+        [&] {
+            cancelled = progress->Cancelled();
+            return !cancelled;
+        });
+    UpdateVeil();
+    return !cancelled;
 }
 
 QString CKelnoDoc::title() const {
@@ -278,8 +342,10 @@ bool CKelnoDoc::SaveAs() {
     return true;
 }
 
+// The readings go into the file as they are once the wait is over: a save never waits
+// without end, and what a cancelled wait leaves is saved all the same.
 bool CKelnoDoc::SaveTo(const QString& path) {
-    WaitForAnalysis();
+    WaitForAnalysis(saveWait_);
     std::string error;
     bool saved = false;
     {

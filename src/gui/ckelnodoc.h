@@ -22,7 +22,9 @@ namespace kelno {
 // The circuit is analysed on a thread of its own, so that the window answers while a large
 // circuit is analysed: a change waits a moment for its analysis, which is all a classroom
 // circuit needs, and otherwise goes on; the readings then stay as they were, shown as
-// pending, until the result comes back. A newer change cancels an analysis under way.
+// pending, until the result comes back. A newer change cancels an analysis under way. The
+// core's document schedules the analyses (generations, pending, asking again, failures);
+// this class only carries circuits to the thread and results back.
 class CKelnoDoc : public QObject {
     Q_OBJECT
 
@@ -83,13 +85,21 @@ public:
     bool CanPaste() const;
 
     // Whether the readings on show belong to an earlier circuit, because the analysis of
-    // this one has taken longer than a moment.
-    bool readingsPending() const { return readingsPending_; }
-    // Waits, with the wait cursor, until the readings belong to the circuit: saving,
-    // printing and exports store and show the currents of what they store and show.
-    void WaitForAnalysis();
+    // this one has taken longer than a moment or failed: the view veils them.
+    bool readingsPending() const { return readingsVeiled_; }
+    // Why the veiled readings are stale, for the status bar; empty while they are pending.
+    QString staleReason() const;
+    // Waits until the readings belong to the circuit, at most `limit`, with a progress
+    // dialog that the user can cancel once the wait lasts: printing and pictures show, and
+    // saving stores, the currents of what they show and store. False when the user
+    // cancelled; true when the readings came, failed, or the limit passed.
+    bool WaitForAnalysis(std::chrono::milliseconds limit = std::chrono::milliseconds::max());
+    // Whether the analysis thread is at work (or has work waiting).
+    bool analysisBusy() const { return worker_->busy(); }
     // How long a change waits for its analysis before the window goes on without it.
     void SetAnalysisWait(std::chrono::milliseconds wait) { analysisWait_ = wait; }
+    // How long a save waits for current readings before it stores those it has.
+    void SetSaveWait(std::chrono::milliseconds wait) { saveWait_ = wait; }
 
     void Undo() { document_.Undo(); }
     void Redo() { document_.Redo(); }
@@ -108,14 +118,19 @@ signals:
     void fileUsed(const QString& path);
     // A file was opened: the window takes the size it was saved with.
     void windowRectLoaded(const kelno::WindowRect& rect);
-    // The readings turned pending, or up to date again.
-    void readingsPendingChanged(bool pending);
+    // The readings were veiled (pending for longer than a moment, or stale with `reason`),
+    // or are up to date again.
+    void readingsVeilChanged(bool veiled, const QString& reason);
 
 private:
     void OnDocumentEvent(DocumentEvent event);
     void StartAnalysis();
     void TakeFinishedAnalysis();
-    void SetReadingsPending(bool pending);
+    // Waits at most `slice` for the worker and takes what it has.
+    void PumpAnalysis(std::chrono::milliseconds slice);
+    // Veils the readings while they are stale, or pending once the delay has passed.
+    void UpdateVeil();
+    void SetVeil(bool veiled, const QString& reason);
     void SetPathName(const QString& path);
     void ShowLoadFailure(const LoadResult& result);
     bool OfferInterruptedSaveCopy(const QString& path, bool& declined);
@@ -137,8 +152,10 @@ private:
     QString pathName_;
     WindowRectSource windowRectSource_;
     std::chrono::milliseconds analysisWait_{30};
+    std::chrono::milliseconds saveWait_;
     QTimer pendingDelay_;
-    bool readingsPending_ = false;
+    bool readingsVeiled_ = false;
+    QString veilReason_;
     // Last: it ends, and stops calling back, before anything it calls back into goes.
     std::unique_ptr<AnalysisWorker> worker_;
 };

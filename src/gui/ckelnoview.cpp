@@ -332,7 +332,9 @@ void CKelnoView::PaintRubberLines(QPainter& painter, QColor background) {
 }
 
 bool CKelnoView::PrintPage(QPagedPaintDevice& device, std::string& error) {
-    document_.WaitForAnalysis();
+    if (!document_.WaitForAnalysis()) {
+        return false;  // the user stopped waiting for the readings: nothing is printed
+    }
     return PrintCircuitPage(device, document_.core().circuit(), drawSettings(), StatusToFrame(),
                             error);
 }

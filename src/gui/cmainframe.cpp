@@ -198,15 +198,16 @@ void CMainFrame::SetMessageText(const QString& text) {
     }
 }
 
-void CMainFrame::SetReadingsPending(bool pending) {
-    if (readingsPending_ == pending) {
-        return;
-    }
-    if (pending) {
-        heldMessage_ = message_;
-        SetMessageText(Text(kPendingMessage));
+void CMainFrame::SetReadingsVeiled(bool veiled, const QString& reason) {
+    const QString notice = reason.isEmpty() ? Text(kPendingMessage) : reason;
+    if (veiled) {
+        if (!readingsPending_) {
+            heldMessage_ = message_;
+        }
+        readingsPending_ = false;
+        SetMessageText(notice);
         readingsPending_ = true;
-    } else {
+    } else if (readingsPending_) {
         readingsPending_ = false;
         SetMessageText(heldMessage_);
     }

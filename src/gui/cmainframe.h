@@ -47,7 +47,9 @@ public:
     QString messageText() const;
     // While the readings wait for an analysis the pane says "計算中…"; the texts sent
     // meanwhile are held, and the last of them shows when the readings are up to date.
-    void SetReadingsPending(bool pending);
+    // While the readings are veiled the pane shows why instead of the messages sent, which
+    // it holds until the veil goes: "計算中…" while `reason` is empty, else the reason.
+    void SetReadingsVeiled(bool veiled, const QString& reason);
     // The pane beside it that says what a press or a release where the mouse is would do.
     void SetPromptText(const QString& text);
     QString promptText() const;

@@ -6,6 +6,7 @@
 #include "cdetailsdlg.h"
 #include "coptiondlg.h"
 #include "message_box.h"
+#include "progress_wait.h"
 
 namespace kelno {
 
@@ -117,6 +118,11 @@ std::optional<DetailsValues> DialogPrompts::EditDetails(const DetailsValues& ini
         return std::nullopt;
     }
     return dialog.values();
+}
+
+std::unique_ptr<Prompts::Progress> DialogPrompts::StartProgress(const QString& label,
+                                                                const QString& cancelText) {
+    return std::make_unique<ProgressWait>(label, cancelText, parent_);
 }
 
 }  // namespace kelno

@@ -24,6 +24,8 @@ public:
     bool EditComment(Comment& comment) override;
     bool EditOptions(DocumentOptions& options, bool& explainShort) override;
     std::optional<DetailsValues> EditDetails(const DetailsValues& initial) override;
+    std::unique_ptr<Progress> StartProgress(const QString& label,
+                                            const QString& cancelText) override;
 
     // The name filters of the open and save dialogs.
     static QString OpenFilters();

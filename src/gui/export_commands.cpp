@@ -68,7 +68,9 @@ void ExportCommandRunner::Run(const ExportCommand& command) {
     if (command.besideDocument && !path.endsWith(DottedExtension(format), Qt::CaseInsensitive)) {
         path += DottedExtension(format);
     }
-    document_.WaitForAnalysis();  // the picture shows the readings of the circuit it shows
+    if (!document_.WaitForAnalysis()) {  // the picture shows the readings of the circuit it shows
+        return;
+    }
     const ExportResult result = ExportView(format, document_.core(), view_, path);
     if (result.ok()) {
         return;

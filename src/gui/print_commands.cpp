@@ -39,7 +39,9 @@ bool PrintCommands::PrintOn(QPrinter& printer) {
     printer.setFromTo(0, 0);
     std::string error;
     if (!painter_(printer, error)) {
-        prompts_->ShowError(QString::fromStdString(error));
+        if (!error.empty()) {  // nothing to say when the user stopped it
+            prompts_->ShowError(QString::fromStdString(error));
+        }
         return false;
     }
     return true;

@@ -17,7 +17,8 @@ namespace kelno {
 // chosen in setup is kept for the next print and preview in the same run.
 class PrintCommands {
 public:
-    // Draws the page; false with a message for the user when it could not.
+    // Draws the page; false with a message for the user when it could not, or with none when
+    // the user stopped it.
     using PagePainter = std::function<bool(QPagedPaintDevice& device, std::string& error)>;
     // The printer of a name, or of the system's default printer for an empty name; nullptr
     // when there is no such printer.

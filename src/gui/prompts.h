@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "document/document.h"
@@ -20,6 +21,16 @@ public:
     struct Comment {
         QString text;
         bool showOnOpen = false;
+    };
+
+    // A wait that the user may cut short. The waiting code asks Cancelled() between the
+    // short steps of its wait; the editor shows a progress dialog once the wait has lasted
+    // a moment, and lets the window repaint and the button be pressed meanwhile. The dialog
+    // goes with the object.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        virtual bool Cancelled() = 0;
     };
 
     virtual ~Prompts() = default;
@@ -49,6 +60,9 @@ public:
     virtual bool EditOptions(DocumentOptions& options, bool& explainShort) = 0;
     // The details dialog of an element: the values entered on OK, nothing on Cancel.
     virtual std::optional<DetailsValues> EditDetails(const DetailsValues& initial) = 0;
+    // A wait saying `label`, which the button `cancelText` cuts short.
+    virtual std::unique_ptr<Progress> StartProgress(const QString& label,
+                                                    const QString& cancelText) = 0;
 };
 
 }  // namespace kelno

@@ -6,7 +6,8 @@ export type AnalysisOutcome =
   | 'zero-resistance-loop'
   | 'current-limit'
   | 'no-convergence'
-  | 'non-finite-value';
+  | 'non-finite-value'
+  | 'too-large'; // not a short: solving it would take more memory or time than allowed
 export type DocumentEventName = 'repaint' | 'modified' | 'tool' | 'replaced';
 
 export interface LoadResult {
@@ -82,6 +83,15 @@ export interface PressPreview {
   point: [number, number] | null; // the point to ring (logical units)
   link: [number, number, number, number] | null; // the link a pull takes off
   target: [number, number] | null; // while dragging: the point a release joins
+}
+
+export type ReadingsState = 'current' | 'pending' | 'stale';
+export type AnalysisWaitEnd = 'current' | 'failed' | 'cancelled';
+
+// A circuit to analyse elsewhere: its .kel bytes, for the generation they belong to.
+export interface AnalysisJob {
+  generation: number;
+  bytes: Uint8Array;
 }
 
 export type PointerType = 'mouse' | 'pen' | 'touch';
@@ -179,6 +189,23 @@ export declare class KelnoDocument {
     generation: number,
     report: Pick<AnalysisReport, 'outcome' | 'loops' | 'sweeps' | 'currents' | 'failingLoop'>,
   ): boolean;
+  // The core's schedule: the page moves bytes and reports, and keeps no generations of its
+  // own. nextAnalysis hands each generation out once (null when none is due); a result
+  // that does not fit is refused and makes a new request due; analysisWanted says whether
+  // a worker's work still matters; a worker that fails reports it, and the readings stay,
+  // 'stale', with analysisMessage() for the user.
+  nextAnalysis(): AnalysisJob | null;
+  analysisRequestDue(): boolean;
+  analysisWanted(generation: number): boolean;
+  reportAnalysisFailure(generation: number, message: string): boolean;
+  cancelAnalysis(): void;
+  analysisState(): ReadingsState;
+  analysisMessage(): string;
+  // done is called once: at once when nothing is pending, else when the readings come,
+  // the analysis fails, or it is cancelled (also by New and Open).
+  whenAnalysed(done: (end: AnalysisWaitEnd) => void): void;
+  // How long the last analysis on the page's thread took, and of how many elements.
+  lastAnalysisHere(): { ms: number; elements: number };
 
   setScale(pixelsPerUnitX: number, pixelsPerUnitY: number): void;
   // The kind of pointer of the presses, hovers and double clicks that follow (a finger's

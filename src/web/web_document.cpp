@@ -1,7 +1,10 @@
 #include "web_document.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -55,7 +58,8 @@ const char* EventName(DocumentEvent event) {
         case DocumentEvent::CircuitReplaced:
             return "replaced";
         case DocumentEvent::AnalysisRequested:
-            break;  // the page looks for a pending analysis after every event it is told
+        case DocumentEvent::AnalysisCancelled:
+            break;  // the page looks at the schedule after every event it is told
     }
     return nullptr;
 }
@@ -74,6 +78,12 @@ bool Flag(const val& options, const char* name) {
 WebDocument::WebDocument()
     : scale_(ViewScale::FromDpi(96.0, 96.0)),
       controller_(std::make_unique<EditController>(document_, static_cast<EditingPort&>(*this), scale_)) {
+    document_.SetAnalysisScope([this](const std::function<void()>& analyze) {
+        const double started = emscripten_get_now();
+        analyze();
+        lastAnalysisMs_ = emscripten_get_now() - started;
+        lastAnalysisElements_ = static_cast<double>(document_.circuit().ElementCount());
+    });
     document_.Subscribe([this](DocumentEvent event) {
         if (const char* name = EventName(event)) {
             Tell("documentEvent", val(name));
@@ -240,8 +250,9 @@ val WebDocument::Report() const {
 
 bool WebDocument::ApplyAnalysis(double generation, val report) {
     static constexpr AnalysisOutcome kOutcomes[] = {
-        AnalysisOutcome::Solved, AnalysisOutcome::ZeroResistanceLoop, AnalysisOutcome::CurrentLimit,
-        AnalysisOutcome::NoConvergence, AnalysisOutcome::NonFiniteValue};
+        AnalysisOutcome::Solved,        AnalysisOutcome::ZeroResistanceLoop,
+        AnalysisOutcome::CurrentLimit,  AnalysisOutcome::NoConvergence,
+        AnalysisOutcome::NonFiniteValue, AnalysisOutcome::TooLarge};
     const std::string outcome = report["outcome"].as<std::string>();
     AnalysisReport analysis;
     const auto named = std::find_if(std::begin(kOutcomes), std::end(kOutcomes),
@@ -258,6 +269,45 @@ bool WebDocument::ApplyAnalysis(double generation, val report) {
     const std::vector<double> currents = emscripten::convertJSArrayToNumberVector<double>(report["currents"]);
     return document_.ApplyAnalysis(static_cast<std::uint64_t>(generation), currents,
                                    std::move(analysis));
+}
+
+val WebDocument::NextAnalysis() {
+    const std::optional<std::uint64_t> generation = document_.TakeAnalysisRequest();
+    if (!generation) {
+        return val::null();
+    }
+    val job = val::object();
+    job.set("generation", static_cast<double>(*generation));
+    job.set("bytes", BytesOf(document_.SaveBytes(document_.windowRect())));
+    return job;
+}
+
+std::string WebDocument::AnalysisState() const {
+    switch (document_.readingsState()) {
+        case ReadingsState::Pending:
+            return "pending";
+        case ReadingsState::Stale:
+            return "stale";
+        case ReadingsState::Current:
+            break;
+    }
+    return "current";
+}
+
+void WebDocument::WhenAnalysed(val done) {
+    document_.WhenAnalysed([done](AnalysisWaitEnd end) {
+        const char* name = end == AnalysisWaitEnd::Current  ? "current"
+                           : end == AnalysisWaitEnd::Failed ? "failed"
+                                                            : "cancelled";
+        done(val(name));
+    });
+}
+
+val WebDocument::LastAnalysisHere() const {
+    val answer = val::object();
+    answer.set("ms", lastAnalysisMs_);
+    answer.set("elements", lastAnalysisElements_);
+    return answer;
 }
 
 val WebDocument::Geometry() const {

@@ -85,6 +85,31 @@ public:
     bool AnalysisPending() const { return document_.analysisPending(); }
     double AnalysisGeneration() const { return static_cast<double>(document_.analysisGeneration()); }
     bool ApplyAnalysis(double generation, emscripten::val report);
+    // The core's schedule of the analyses, which the page follows instead of keeping its
+    // own: the circuit to analyse next as {generation, bytes} (handed out once; null when
+    // none is due), whether one is due (also after a result that did not fit was refused),
+    // whether a result of a generation would still be taken (the page ends a worker whose
+    // work is not), a failure of the analysis of a generation (a worker that failed to load
+    // or ended), and the state of the readings: "current", "pending" or "stale" with a
+    // message for the user.
+    emscripten::val NextAnalysis();
+    bool AnalysisRequestDue() const { return document_.analysisRequestDue(); }
+    bool AnalysisWanted(double generation) const {
+        return document_.AnalysisWanted(static_cast<std::uint64_t>(generation));
+    }
+    bool ReportAnalysisFailure(double generation, const std::string& message) {
+        return document_.ReportAnalysisFailure(static_cast<std::uint64_t>(generation), message);
+    }
+    void CancelAnalysis() { document_.CancelAnalysis(); }
+    std::string AnalysisState() const;
+    std::string AnalysisMessage() const { return document_.analysisMessage(); }
+    // Calls `done(end)` once the readings are current ("current"), the analysis failed
+    // ("failed") or was cancelled or its circuit replaced ("cancelled"); at once when
+    // nothing is pending.
+    void WhenAnalysed(emscripten::val done);
+    // {ms, elements}: how long the last analysis on this thread took, and of how many
+    // elements, so that the page can send circuits as costly to a worker.
+    emscripten::val LastAnalysisHere() const;
     // The circuit as it stands: {points: [[x, y], …] in logical units, elements:
     // [[end1, end2, kind, selected], …] with ends as positions in points}.
     emscripten::val Geometry() const;
@@ -155,6 +180,8 @@ private:
     std::unique_ptr<EditController> controller_;
     emscripten::val listener_ = emscripten::val::undefined();
     DetailsDone pendingDetails_;
+    double lastAnalysisMs_ = 0.0;
+    double lastAnalysisElements_ = 0.0;
     PointerKind pointer_ = PointerKind::Mouse;
 };
 

@@ -82,9 +82,10 @@ class CliTest(TempFolderTestCase):
         self.assertIn('"current": 0.29411764705882354', result.stdout)
         data = json.loads(result.stdout)
         self.assertEqual(list(data), ["ok", "version", "points", "elements", "potentials", "short",
-                                      "solvedDirectly"])
+                                      "refused", "solvedDirectly"])
         self.assertIs(data["ok"], True)
         self.assertIsNone(data["short"])
+        self.assertIsNone(data["refused"])
         self.assertIs(data["solvedDirectly"], False)
         self.assertEqual(data["potentials"][0], 0)
         self.assertEqual(data["version"], 106)

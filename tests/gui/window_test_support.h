@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,25 @@ public:
         }
         return answer.has_value();
     }
+    // The waits shown, as "label|button". A wait is cut short at the look given for it in
+    // `progressCancelAfter` (one number per wait, 1 for the first look); without one it runs
+    // to its end. `progressLooks` counts the looks at the last wait.
+    std::vector<QString> progressShown;
+    std::deque<int> progressCancelAfter;
+    int progressLooks = 0;
+
+    std::unique_ptr<Progress> StartProgress(const QString& label,
+                                            const QString& cancelText) override {
+        progressShown.push_back(label + QStringLiteral("|") + cancelText);
+        int cancelAfter = -1;
+        if (!progressCancelAfter.empty()) {
+            cancelAfter = progressCancelAfter.front();
+            progressCancelAfter.pop_front();
+        }
+        progressLooks = 0;
+        return std::make_unique<ScriptedProgress>(cancelAfter, progressLooks);
+    }
+
     bool EditOptions(DocumentOptions& options, bool& explainShort) override {
         explainShortShown.push_back(explainShort);
         const std::optional<DocumentOptions> answer =
@@ -116,10 +136,20 @@ public:
         return saveAnswers.empty() && newerVersionAnswers.empty() && filesToOpen.empty() &&
                filesToSave.empty() && commentAnswers.empty() && optionAnswers.empty() &&
                explainShortAnswers.empty() && exportsUsedUp() &&
-               detailsAnswers.empty() && restoreAnswers.empty();
+               detailsAnswers.empty() && restoreAnswers.empty() && progressCancelAfter.empty();
     }
 
 private:
+    class ScriptedProgress : public Progress {
+    public:
+        ScriptedProgress(int cancelAfter, int& looks) : cancelAfter_(cancelAfter), looks_(looks) {}
+        bool Cancelled() override { return ++looks_ == cancelAfter_; }
+
+    private:
+        int cancelAfter_;
+        int& looks_;
+    };
+
     bool exportsUsedUp() const {
         for (const auto& [extension, files] : exportFiles) {
             if (!files.empty()) {

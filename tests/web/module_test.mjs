@@ -194,6 +194,61 @@ test('a circuit edited live and its saved bytes reloaded give the same currents'
   }
 });
 
+// The page follows the core's schedule: each generation is handed out once with its bytes,
+// a result that does not fit asks again, a failure leaves the readings stale with a message,
+// and every waiter hears how its wait ended.
+test('the schedule hands out each analysis once and answers every waiter', () => {
+  const doc = opened('meters.kel');
+  doc.setAnalysisDeferred(true);
+  doc.selectAll();
+  doc.nudge(2); // positions only: nothing to analyse
+  assert.equal(doc.nextAnalysis(), null);
+  doc.paste(doc.copyText());
+  const job = doc.nextAnalysis();
+  assert.notEqual(job, null);
+  assert.equal(job.generation, doc.analysisGeneration());
+  assert.equal(doc.nextAnalysis(), null, 'handed out once');
+  assert.equal(doc.analysisRequestDue(), false);
+  assert.equal(doc.analysisState(), 'pending');
+  const ends = [];
+  doc.whenAnalysed((end) => ends.push(end));
+  doc.whenAnalysed((end) => ends.push(end));
+
+  // A result with a current too few is refused, and a new request is due.
+  const worker = new kelno.KelnoDocument();
+  assert.equal(worker.load(job.bytes, true).status, 'ok');
+  const report = worker.report();
+  assert.equal(doc.applyAnalysis(job.generation, { ...report, currents: report.currents.slice(1) }), false);
+  assert.equal(doc.analysisRequestDue(), true);
+  assert.equal(doc.analysisWanted(job.generation), false);
+  const again = doc.nextAnalysis();
+  assert.ok(again.generation > job.generation);
+  assert.equal(doc.applyAnalysis(again.generation, report), true);
+  assert.deepEqual(ends, ['current', 'current']);
+  assert.equal(doc.analysisState(), 'current');
+
+  // A worker that fails: the readings stay, stale, and the message says why.
+  doc.undo();
+  const failed = doc.nextAnalysis();
+  const before = doc.report().currents;
+  doc.whenAnalysed((end) => ends.push(end));
+  assert.equal(doc.reportAnalysisFailure(failed.generation, 'ワーカーが終了しました。'), true);
+  assert.deepEqual(ends.slice(2), ['failed']);
+  assert.equal(doc.analysisState(), 'stale');
+  assert.match(doc.analysisMessage(), /^ワーカーが終了しました。表示している値は前の回路のものです。/);
+  assert.deepEqual(doc.report().currents, before);
+
+  // New ends what was pending; its waiters hear it was cancelled.
+  doc.redo();
+  doc.nextAnalysis();
+  doc.whenAnalysed((end) => ends.push(end));
+  doc.newDocument();
+  assert.deepEqual(ends.slice(3), ['cancelled']);
+  assert.equal(doc.analysisState(), 'current');
+  assert.equal(doc.nextAnalysis(), null);
+  for (const d of [doc, worker]) d.delete();
+});
+
 test('what a press would do is shown before the press, and the press does it', () => {
   const doc = opened('bulb-and-battery.kel');
   doc.setScale(PIXELS_PER_UNIT, PIXELS_PER_UNIT);

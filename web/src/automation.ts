@@ -13,7 +13,9 @@ export interface KelnoAutomation {
   openBytes(bytes: number[] | Uint8Array, name?: string): Promise<LoadResult>;
   saveBytes(): Promise<number[]>; // once the readings belong to the circuit
   analysisPending(): boolean;
-  analysed(): Promise<void>;
+  analysisState(): string; // 'current', 'pending' or 'stale'
+  analysed(): Promise<string>; // how the wait ended: 'current', 'failed' or 'cancelled'
+  killWorker(): void; // the analysis worker ends as if it had run out of memory
   report(): AnalysisReport;
   view(): { scale: number; originX: number; originY: number; devicePixelRatio: number };
   clientOf(x: number, y: number): [number, number];
@@ -54,7 +56,9 @@ export function automationOf(p: AutomatedParts): KelnoAutomation {
       return Array.from(p.doc.save());
     },
     analysisPending: () => p.doc.analysisPending(),
+    analysisState: () => p.doc.analysisState(),
     analysed: () => p.analysis.whenAnalysed(),
+    killWorker: () => p.analysis.killWorker(),
     report: () => p.doc.report(),
     view: () => {
       const [originX, originY] = p.view.clientOf(0, 0);

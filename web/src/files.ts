@@ -27,6 +27,8 @@ export interface FilesHost {
   editComment(): void;
 }
 
+const SAVE_WAIT_MS = 5000;
+
 export class Files {
   fileName = UNTITLED;
   restoredUnsaved = false; // the working copy brought back changes that no file holds
@@ -135,9 +137,13 @@ export class Files {
   }
 
   async save(asNew: boolean): Promise<boolean> {
+    // A save never waits without end: after a while it stores the readings on show, and
+    // the file is analysed again when it is opened.
     if (this.doc.analysisPending()) {
       this.host.showMessage('計算中です。終わり次第保存します…');
-      await this.analysis.whenAnalysed();
+      if ((await this.analysis.whenAnalysedWithin(SAVE_WAIT_MS)) === 'timeout') {
+        this.host.showMessage('計算が終わらないため、表示中の値のまま保存します。');
+      }
     }
     // The circuit as it is now is what the file gets; edits made while the picker, the
     // permission prompt or the write are under way are not in it, and stay unsaved.

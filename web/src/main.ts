@@ -65,7 +65,6 @@ function makePage(kelno: KelnoModule): { automation: KelnoAutomation; files: Fil
   bindKeys(doc, run);
   const analysis = new Analysis(doc, {
     showMessage: (text) => status.showMessage(text),
-    failed: (error) => void dialogs.message(`${files.fileName}: 計算できませんでした (${error})`),
     applied: () => {
       status.sayStatusAgain();
       changed();

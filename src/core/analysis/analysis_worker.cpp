@@ -1,11 +1,15 @@
 #include "analysis/analysis_worker.h"
 
+#include <exception>
+#include <new>
 #include <utility>
+
+#include "messages.h"
 
 namespace kelno {
 
-AnalysisWorker::AnalysisWorker(Ready ready)
-    : ready_(std::move(ready)), thread_([this] { Run(); }) {}
+AnalysisWorker::AnalysisWorker(Ready ready, Watch watch)
+    : ready_(std::move(ready)), watch_(std::move(watch)), thread_([this] { Run(); }) {}
 
 AnalysisWorker::~AnalysisWorker() {
     {
@@ -75,27 +79,49 @@ void AnalysisWorker::Run() {
         running_ = true;
         lock.unlock();
 
-        Result result{job.generation, {}, {}};
+        Result result{job.generation, {}, {}, {}};
+        AnalyseGuarded(job, result);
+        job = Job{0, Circuit()};  // the copy goes here, not under the lock
+        const std::uint64_t generation = result.generation;
+        const AnalysisOutcome outcome = result.report.outcome;
+
+        lock.lock();
+        running_ = false;
+        // A failure is kept even when cancelled meanwhile: the owner decides whether the
+        // generation still matters.
+        const bool current = (!result.failure.empty() || outcome != AnalysisOutcome::Cancelled) &&
+                             !next_.has_value() && generation == newest_;
+        if (current) {
+            result_ = std::move(result);
+        }
+        resultArrived_.notify_all();
+        lock.unlock();
+        if (watch_.ended) {
+            watch_.ended(generation, outcome);
+        }
+        if (current && ready_) {
+            ready_();
+        }
+        lock.lock();
+    }
+}
+
+void AnalysisWorker::AnalyseGuarded(Job& job, Result& result) {
+    try {
+        if (watch_.started) {
+            watch_.started(job.generation);
+        }
         Analyze(job.circuit, &result.report, &cancel_);
         result.currents.reserve(job.circuit.ElementCount());
         for (const CircuitElement& element : job.circuit.elements()) {
             result.currents.push_back(element.current);
         }
-        job = Job{0, Circuit()};  // the copy goes here, not under the lock
-
-        lock.lock();
-        running_ = false;
-        const bool current = result.report.outcome != AnalysisOutcome::Cancelled &&
-                             !next_.has_value() && result.generation == newest_;
-        if (current) {
-            result_ = std::move(result);
-        }
-        resultArrived_.notify_all();
-        if (current && ready_) {
-            lock.unlock();
-            ready_();
-            lock.lock();
-        }
+    } catch (const std::bad_alloc&) {
+        std::vector<double>().swap(result.currents);
+        result.failure = messages::kAnalysisOutOfMemory;
+    } catch (...) {
+        std::vector<double>().swap(result.currents);
+        result.failure = messages::kAnalysisFailed;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,17 +20,28 @@ namespace kelno {
 // that has not begun and cancels one under way, since its result could only be refused.
 //
 // A result waits in the worker until the owner takes it; the worker tells the owner through
-// `ready`, called on the worker's thread, so that the owner can wake its own thread.
+// `ready`, called on the worker's thread, so that the owner can wake its own thread. An
+// analysis that throws (out of memory above all) ends as a result with a failure, never as
+// the end of the program.
 class AnalysisWorker {
 public:
     struct Result {
         std::uint64_t generation = 0;
         std::vector<double> currents;  // every element's, in the circuit's list order
         AnalysisReport report;
+        std::string failure;  // why the analysis failed (UTF-8); empty when it ended
     };
     using Ready = std::function<void()>;
+    // What the worker's thread does, as it happens: a job begins, a job ends (with the
+    // outcome of its analysis, also when cancelled or superseded). Called on the worker's
+    // thread without its lock held; tests use them as latches instead of waiting blind.
+    // Whatever `started` throws counts as a failure of the analysis itself.
+    struct Watch {
+        std::function<void(std::uint64_t generation)> started;
+        std::function<void(std::uint64_t generation, AnalysisOutcome outcome)> ended;
+    };
 
-    explicit AnalysisWorker(Ready ready = {});
+    explicit AnalysisWorker(Ready ready = {}, Watch watch = {});
     // Cancels what runs and waits for the thread to end.
     ~AnalysisWorker();
     AnalysisWorker(const AnalysisWorker&) = delete;
@@ -54,8 +66,11 @@ private:
         Circuit circuit;
     };
     void Run();
+    // Analyses the job's circuit into `result`, turning whatever it throws into a failure.
+    void AnalyseGuarded(Job& job, Result& result);
 
     Ready ready_;
+    Watch watch_;
     mutable std::mutex mutex_;
     std::condition_variable jobArrived_;
     std::condition_variable resultArrived_;

@@ -181,18 +181,27 @@ AnalysisOutcome Sweep(LoopSystem& system, MutualTerms& terms, AnalysisReport& re
 
 // Sweeps that do not settle have not shown that there is no solution: the same equations
 // are solved at once, and where that gives currents that satisfy them, those are the result.
-bool SolveInstead(LoopSystem& system, const std::vector<double>& drive, MutualTerms& terms,
-                  AnalysisReport& report) {
-    std::optional<std::vector<double>> currents =
-        SolveDirectly(system.selfResistance, drive, terms, kCurrentLimit);
-    if (!currents) {
-        return false;
+// Otherwise the outcome says why not: the sweeps' own reason when the equations have no
+// acceptable solution, or that the system was too large to solve, or the cancel.
+AnalysisOutcome SolveInstead(LoopSystem& system, const std::vector<double>& drive,
+                             MutualTerms& terms, AnalysisReport& report, const CancelFlag* cancel) {
+    DirectSolution solution =
+        SolveDirectly(system.selfResistance, drive, terms, kCurrentLimit, cancel);
+    switch (solution.outcome) {
+        case DirectOutcome::Solved:
+            break;
+        case DirectOutcome::Failed:
+            return AnalysisOutcome::NoConvergence;
+        case DirectOutcome::TooLarge:
+            report.failingLoop.clear();
+            return AnalysisOutcome::TooLarge;
+        case DirectOutcome::Cancelled:
+            return AnalysisOutcome::Cancelled;
     }
-    system.loopCurrent = std::move(*currents);
-    report.outcome = AnalysisOutcome::Solved;
+    system.loopCurrent = std::move(solution.currents);
     report.solvedDirectly = true;
     report.failingLoop.clear();
-    return true;
+    return AnalysisOutcome::Solved;
 }
 
 // Every element's current: the signed sum of the currents of the loops through it, added
@@ -232,6 +241,8 @@ const char* OutcomeName(AnalysisOutcome outcome) {
             return "non-finite-value";
         case AnalysisOutcome::Cancelled:
             return "cancelled";
+        case AnalysisOutcome::TooLarge:
+            return "too-large";
         case AnalysisOutcome::Solved:
             break;
     }
@@ -264,10 +275,9 @@ bool Analyze(Circuit& circuit, AnalysisReport* reportOut, const CancelFlag* canc
 
     MutualTerms terms(system.passages, kStoredMutualEntries);
     const std::vector<double> drive = system.drive;  // the sweeps change their copy
-    const AnalysisOutcome outcome = Sweep(system, terms, report, cancel);
-    if (outcome == AnalysisOutcome::NoConvergence && SolveInstead(system, drive, terms, report)) {
-        WriteCurrents(system, basis.elementsByNumber());
-        return true;
+    AnalysisOutcome outcome = Sweep(system, terms, report, cancel);
+    if (outcome == AnalysisOutcome::NoConvergence) {
+        outcome = SolveInstead(system, drive, terms, report, cancel);
     }
     if (outcome != AnalysisOutcome::Solved) {
         return Fail(circuit, report, outcome);

@@ -17,13 +17,16 @@ enum class AnalysisOutcome {
     NoConvergence,       // the sweeps did not settle within their bound
     NonFiniteValue,      // a conducting element with an infinite or undefined value
     Cancelled,           // stopped from outside before it ended; the currents mean nothing
+    // The sweeps did not settle and solving the equations at once would take more memory or
+    // time than an analysis may: not a short, but no readings either.
+    TooLarge,
 };
 
 // Set, from any thread, to stop an analysis under way: it then ends soon as Cancelled.
 using CancelFlag = std::atomic<bool>;
 
 // The outcome as reports name it: "solved", "zero-resistance-loop", "current-limit",
-// "no-convergence", "non-finite-value", "cancelled".
+// "no-convergence", "non-finite-value", "cancelled", "too-large".
 const char* OutcomeName(AnalysisOutcome outcome);
 
 struct AnalysisReport {
@@ -59,10 +62,12 @@ std::uint64_t SweepWorkLimit(std::uint64_t loops, std::uint64_t passages);
 // Computes the steady current of every element by loop-current analysis and writes it
 // into `current` (positive from end1 to end2). When the sweeps give up without settling,
 // the same loop equations are solved directly (see `solvedDirectly`). Returns false when
-// the circuit has no finite solution within the limits; every current is then 0.0. Also
+// the circuit has no finite solution within the limits, or is too large to solve (TooLarge);
+// every current is then 0.0. Also
 // numbers the circuit's points and elements into their `serial` fields. With `cancel`, the
 // search for loops and the sweeps look at it between steps and end as Cancelled (false,
-// every current 0.0) once it is set; nothing else of their arithmetic changes.
+// every current 0.0) once it is set, and so does the direct solve between its steps; nothing
+// else of their arithmetic changes.
 bool Analyze(Circuit& circuit, AnalysisReport* report = nullptr,
              const CancelFlag* cancel = nullptr);
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "messages.h"
 
 namespace kelno {
 
@@ -119,42 +120,71 @@ bool Document::MoveInHistory(bool (CircuitHistory::*move)()) {
 }
 
 void Document::RunAnalysis() {
-    ++analysisGeneration_;
+    schedule_.Request();
     if (analysisDeferred_) {
-        analysisPending_ = true;
         Notify(DocumentEvent::AnalysisRequested);
         return;
     }
     AnalyseHere();
 }
 
+// Analyses the live circuit in place. A circuit too large to solve has no readings (the
+// analysis left every current 0.0), which is not a short: the reason says what happened.
 void Document::AnalyseHere() {
-    analysisPending_ = false;
     const auto analyze = [this] {
         lastAnalysis_ = AnalysisReport();
-        shortCircuit_ = !Analyze(history_.Current(), &lastAnalysis_);
+        Analyze(history_.Current(), &lastAnalysis_);
+        shortCircuit_ = lastAnalysis_.outcome != AnalysisOutcome::Solved &&
+                        lastAnalysis_.outcome != AnalysisOutcome::TooLarge;
     };
     if (analysisScope_) {
         analysisScope_(analyze);
     } else {
         analyze();
     }
+    if (lastAnalysis_.outcome == AnalysisOutcome::TooLarge) {
+        schedule_.Fail(schedule_.generation(), messages::kAnalysisTooLarge);
+    } else {
+        schedule_.Settle();
+    }
+}
+
+// What runs elsewhere hears that it is no longer wanted once the readings are here.
+void Document::AnalyseNow() {
+    const bool wasPending = schedule_.pending();
+    if (!wasPending) {
+        schedule_.Request();
+    }
+    AnalyseHere();
+    if (wasPending) {
+        Notify(DocumentEvent::AnalysisCancelled);
+    }
+    Notify(DocumentEvent::Repaint);
 }
 
 void Document::SetAnalysisDeferred(bool deferred) {
     analysisDeferred_ = deferred;
-    if (!deferred && analysisPending_) {
-        AnalyseHere();
-        Notify(DocumentEvent::Repaint);
+    if (!deferred && schedule_.pending()) {
+        AnalyseNow();
     }
 }
 
 bool Document::ApplyAnalysis(std::uint64_t generation, std::span<const double> currents,
                              AnalysisReport report) {
     Circuit& live = circuit();
-    if (!analysisPending_ || generation != analysisGeneration_ ||
-        currents.size() != live.ElementCount() || report.outcome == AnalysisOutcome::Cancelled) {
-        return false;
+    const bool fits = currents.size() == live.ElementCount() &&
+                      report.outcome != AnalysisOutcome::Cancelled;
+    switch (schedule_.Judge(generation, fits)) {
+        case AnalysisSchedule::Verdict::Superseded:
+            return false;
+        case AnalysisSchedule::Verdict::Refused:
+            Notify(DocumentEvent::AnalysisRequested);
+            return false;
+        case AnalysisSchedule::Verdict::Take:
+            break;
+    }
+    if (report.outcome == AnalysisOutcome::TooLarge) {
+        return ReportAnalysisFailure(generation, messages::kAnalysisTooLarge);
     }
     std::size_t index = 0;
     for (CircuitElement& element : live.elements()) {
@@ -162,9 +192,33 @@ bool Document::ApplyAnalysis(std::uint64_t generation, std::span<const double> c
     }
     shortCircuit_ = report.outcome != AnalysisOutcome::Solved;
     lastAnalysis_ = std::move(report);
-    analysisPending_ = false;
+    schedule_.Settle();
     Notify(DocumentEvent::Repaint);
     return true;
+}
+
+bool Document::ReportAnalysisFailure(std::uint64_t generation, const std::string& reason) {
+    if (!schedule_.Fail(generation, reason + messages::kReadingsStale)) {
+        return false;
+    }
+    Notify(DocumentEvent::AnalysisCancelled);  // whatever still runs for it may stop
+    Notify(DocumentEvent::Repaint);
+    return true;
+}
+
+void Document::CancelAnalysis() {
+    if (schedule_.Cancel(std::string(messages::kAnalysisCancelled) + messages::kReadingsStale)) {
+        Notify(DocumentEvent::AnalysisCancelled);
+        Notify(DocumentEvent::Repaint);
+    }
+}
+
+void Document::EndAnalysisForReplacement() {
+    shortCircuit_ = false;
+    lastAnalysis_ = AnalysisReport();
+    if (schedule_.Replace()) {
+        Notify(DocumentEvent::AnalysisCancelled);
+    }
 }
 
 // A change made after the checkpoint (say, a later step of a drag) must not leave the
@@ -227,8 +281,7 @@ void Document::NewDocument() {
     CircuitReplaced();
     SetCurrentTool(Tool::Selection);
     history_.Reset();
-    shortCircuit_ = false;
-    lastAnalysis_ = AnalysisReport();
+    EndAnalysisForReplacement();  // an empty circuit: nothing to analyse
     commentText_.clear();
     showCommentOnOpen_ = 0;
     windowRect_ = kNewDocumentWindow;
@@ -261,8 +314,7 @@ LoadResult Document::Load(std::span<const std::uint8_t> bytes, const NewerVersio
     fileVersion_ = contents.version;
     // The state of the circuit before belongs to that circuit, also while this one waits
     // for its analysis elsewhere.
-    shortCircuit_ = false;
-    lastAnalysis_ = AnalysisReport();
+    EndAnalysisForReplacement();
     RunAnalysis();
     ForgetChanges();
     Notify(DocumentEvent::Repaint);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analyze.h"
+#include "document/analysis_schedule.h"
 #include "io/kel_file.h"
 #include "model/circuit.h"
 #include "model/circuit_history.h"
@@ -29,8 +30,11 @@ enum class DocumentEvent {
     // redo, new, open, cut, paste): whoever holds points or elements of it lets go of them.
     CircuitReplaced,
     // While the analysis is deferred: a change asks for the circuit of the present
-    // analysisGeneration() to be analysed elsewhere.
+    // analysisGeneration() to be analysed elsewhere (TakeAnalysisRequest hands it out).
     AnalysisRequested,
+    // The analysis handed out is no longer wanted (the circuit was replaced or analysed here,
+    // or the analysis cancelled): whoever runs it may stop.
+    AnalysisCancelled,
 };
 
 // The options a document keeps in its file. `noDiagonalWires` is one setting for the
@@ -112,18 +116,49 @@ public:
     // generation and leaves the readings of the last analysis in place, pending, so that the
     // owner can analyse a copy of the circuit elsewhere (a worker, a thread) and hand the
     // result back with ApplyAnalysis; each such change tells the listeners AnalysisRequested.
-    // Turning deferral off analyses a pending circuit at once.
+    // Turning deferral off analyses a pending circuit at once. New, Open and every other
+    // replacement of the circuit end what was pending (see AnalysisSchedule).
     void SetAnalysisDeferred(bool deferred);
     bool analysisDeferred() const { return analysisDeferred_; }
-    bool analysisPending() const { return analysisPending_; }
+    bool analysisPending() const { return schedule_.pending(); }
+    ReadingsState readingsState() const { return schedule_.state(); }
+    // Why the readings are stale, for the user (a reason, then that the values are old);
+    // empty while they are current or pending.
+    const std::string& analysisMessage() const { return schedule_.message(); }
     // Counts the analyses asked for; a change of positions alone does not ask for one.
-    std::uint64_t analysisGeneration() const { return analysisGeneration_; }
+    std::uint64_t analysisGeneration() const { return schedule_.generation(); }
+    // The generation to analyse elsewhere now, handed out once; nothing when none is due.
+    std::optional<std::uint64_t> TakeAnalysisRequest() { return schedule_.TakeRequest(); }
+    bool analysisRequestDue() const { return schedule_.requestDue(); }
+    // Whether a result of `generation` would still be taken.
+    bool AnalysisWanted(std::uint64_t generation) const { return schedule_.Wanted(generation); }
     // Takes the result of analysing the circuit of `generation` elsewhere: the current of
     // every element in the circuit's order, and the report. False, changing nothing, when a
-    // later change has superseded that generation, the currents do not fit the circuit, or
-    // the analysis was cancelled.
+    // later change has superseded that generation. A result of the present generation that
+    // does not fit the circuit (another number of currents, or cancelled) is refused, and a
+    // new analysis asked for at once (AnalysisRequested). A circuit too large to solve leaves
+    // the readings as they were, stale, with the reason (true: the result was taken).
     bool ApplyAnalysis(std::uint64_t generation, std::span<const double> currents,
                        AnalysisReport report);
+    // The analysis of `generation` failed elsewhere (out of memory, a worker that ended):
+    // the readings stay, stale, with `reason` (UTF-8) and the note that they are old. False
+    // when that generation was no longer wanted.
+    bool ReportAnalysisFailure(std::uint64_t generation, const std::string& reason);
+    // Ends the pending analysis without waiting for it: the readings stay, stale.
+    void CancelAnalysis();
+    // Analyses the circuit here now, ending whatever was pending elsewhere.
+    void AnalyseNow();
+    // Calls `waiter` once the readings are current, the analysis failed or was cancelled,
+    // or the circuit was replaced; at once when nothing is pending.
+    AnalysisSchedule::WaiterId WhenAnalysed(AnalysisSchedule::Waiter waiter) {
+        return schedule_.WhenSettled(std::move(waiter));
+    }
+    // Waits on this thread for the pending analysis, at most `limit`; see AnalysisSchedule.
+    AnalysisWaitEnd WaitForAnalysis(std::chrono::milliseconds limit,
+                                    const AnalysisSchedule::Pump& pump,
+                                    const AnalysisSchedule::KeepWaiting& keepWaiting = {}) {
+        return schedule_.Wait(limit, pump, keepWaiting);
+    }
 
     // True when the last analysis found no finite solution ("Short").
     bool shortCircuit() const { return shortCircuit_; }
@@ -208,6 +243,8 @@ private:
 
     void RunAnalysis();
     void AnalyseHere();
+    // Ends the analysis of a circuit that is being replaced.
+    void EndAnalysisForReplacement();
     void MarkCircuitChanged();
     // Takes the present state as the saved one, without telling anyone.
     void ForgetChanges();
@@ -222,8 +259,7 @@ private:
     bool shortCircuit_ = false;
     AnalysisReport lastAnalysis_;
     bool analysisDeferred_ = false;
-    bool analysisPending_ = false;
-    std::uint64_t analysisGeneration_ = 0;
+    AnalysisSchedule schedule_;
     Tool currentTool_ = Tool::Selection;
     std::optional<Tool> lastToolChosen_;
     std::int64_t lastToolTime_ = 0;

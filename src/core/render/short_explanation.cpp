@@ -128,6 +128,7 @@ std::string ExplainShort(AnalysisOutcome reason, std::span<const ElementKind> lo
         case AnalysisOutcome::NonFiniteValue:
             return Names(makeup) + "に有限の数でない値があります。";
         case AnalysisOutcome::Cancelled:
+        case AnalysisOutcome::TooLarge:
         case AnalysisOutcome::Solved:
             break;
     }

@@ -2,13 +2,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_worker.h"
 #include "document/clipboard_commands.h"
 #include "document/document.h"
 #include "document/string_clipboard.h"
+#include "messages.h"
 #include "support/circuit_generators.h"
 
 namespace kelno {
@@ -101,8 +107,57 @@ TEST_F(AnalysisInBackgroundTest, EditsUndoAndPasteDuringAnalysesEndWithTheLastCi
     EXPECT_GE(applied, 1);
 }
 
-TEST_F(AnalysisInBackgroundTest, ANewerCircuitCancelsTheAnalysisUnderWayAndOnlyItsResultComes) {
-    worker.Start(1, testing::ResistorGrid(90, 90));
+// What the worker's thread did, as it told its watch: a job begins, a job ends with its
+// outcome. The tests wait on these instead of sleeping, so that a cancel is tested on an
+// analysis that has certainly begun, and an analysis that was not cancelled shows as ended
+// without being cancelled, however long it took.
+class WorkerLog {
+public:
+    AnalysisWorker::Watch Watch() {
+        return {[this](std::uint64_t generation) { Record(started_, generation, {}); },
+                [this](std::uint64_t generation, AnalysisOutcome outcome) {
+                    Record(ended_, generation, outcome);
+                }};
+    }
+    bool WaitStarted(std::uint64_t generation) { return Wait(started_, generation).has_value(); }
+    std::optional<AnalysisOutcome> WaitEnded(std::uint64_t generation) {
+        return Wait(ended_, generation);
+    }
+
+private:
+    using Events = std::map<std::uint64_t, AnalysisOutcome>;
+    void Record(Events& events, std::uint64_t generation, AnalysisOutcome outcome) {
+        {
+            const std::lock_guard lock(mutex_);
+            events[generation] = outcome;
+        }
+        changed_.notify_all();
+    }
+    // Long enough for the largest analysis here to end by itself on a loaded machine.
+    std::optional<AnalysisOutcome> Wait(const Events& events, std::uint64_t generation) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, 600s, [&] { return events.count(generation) != 0; })) {
+            return std::nullopt;
+        }
+        return events.at(generation);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Events started_;
+    Events ended_;
+};
+
+// A grid whose analysis takes many seconds: cancelled, it ends at its next step.
+Circuit LargeGrid() {
+    return testing::ResistorGrid(90, 90);
+}
+
+TEST(AnalysisWorker, ANewerCircuitCancelsTheAnalysisUnderWayAndOnlyItsResultComes) {
+    WorkerLog log;
+    AnalysisWorker worker({}, log.Watch());
+    worker.Start(1, LargeGrid());
+    ASSERT_TRUE(log.WaitStarted(1));
     Circuit small = testing::Ladder(3);
     const std::vector<double> expected = [&] {
         Circuit copy = small;
@@ -110,43 +165,62 @@ TEST_F(AnalysisInBackgroundTest, ANewerCircuitCancelsTheAnalysisUnderWayAndOnlyI
         return CurrentsOf(copy);
     }();
     worker.Start(2, small);
-    ASSERT_TRUE(worker.WaitFor(2, 60s));
-    EXPECT_FALSE(worker.WaitFor(1, 0ms)) << "a superseded generation never comes";
+    EXPECT_EQ(log.WaitEnded(1), AnalysisOutcome::Cancelled);
+    ASSERT_TRUE(worker.WaitFor(2, 600s));
     const std::optional<AnalysisWorker::Result> result = worker.TakeResult();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->generation, 2u);
     EXPECT_EQ(result->currents, expected);
+    EXPECT_TRUE(result->failure.empty());
     EXPECT_FALSE(worker.TakeResult().has_value()) << "a result is taken once";
-    EXPECT_FALSE(worker.busy());
+}
+
+TEST(AnalysisWorker, CancelDropsTheAnalysisUnderWayAndItsResult) {
+    WorkerLog log;
+    AnalysisWorker worker({}, log.Watch());
+    worker.Start(1, LargeGrid());
+    ASSERT_TRUE(log.WaitStarted(1));
+    worker.Cancel();
+    EXPECT_EQ(log.WaitEnded(1), AnalysisOutcome::Cancelled);
+    EXPECT_FALSE(worker.TakeResult().has_value());
 }
 
 TEST(AnalysisWorker, EndsPromptlyWhileALargeAnalysisRuns) {
+    WorkerLog log;
+    std::optional<AnalysisWorker> worker;
+    worker.emplace(AnalysisWorker::Ready(), log.Watch());
+    worker->Start(1, testing::ResistorGrid(120, 120));
+    ASSERT_TRUE(log.WaitStarted(1));
     const auto started = std::chrono::steady_clock::now();
-    {
-        AnalysisWorker worker;
-        worker.Start(1, testing::ResistorGrid(120, 120));
-        std::this_thread::sleep_for(20ms);
-    }
-    // The whole analysis of that grid takes many seconds; cancelled, it ends at the next step.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    worker.reset();
+    const auto ending = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(log.WaitEnded(1), AnalysisOutcome::Cancelled);
+    // The whole analysis of that grid takes far longer; cancelled, it ends at the next step.
+    EXPECT_LT(ending, 10s);
 }
 
-}  // namespace
-}  // namespace kelno
+// An analysis that throws, as one that runs out of memory does, is a result with a failure
+// for the owner to report; the thread goes on with the next circuit.
+TEST(AnalysisWorker, AnAnalysisThatThrowsBecomesAReportedFailure) {
+    AnalysisWorker worker({}, {[](std::uint64_t generation) {
+                                   if (generation == 1) {
+                                       throw std::bad_alloc();
+                                   }
+                               },
+                               {}});
+    worker.Start(1, testing::Ladder(3));
+    ASSERT_TRUE(worker.WaitFor(1, 600s));
+    std::optional<AnalysisWorker::Result> result = worker.TakeResult();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->failure, messages::kAnalysisOutOfMemory);
+    EXPECT_TRUE(result->currents.empty());
 
-namespace kelno {
-namespace {
-
-TEST(AnalysisWorker, CancelDropsTheAnalysisUnderWayAndItsResult) {
-    AnalysisWorker worker;
-    worker.Start(1, testing::ResistorGrid(90, 90));
-    worker.Cancel();
-    EXPECT_FALSE(worker.WaitFor(1, std::chrono::milliseconds(0)));
-    for (int tries = 0; worker.busy() && tries < 300; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_FALSE(worker.busy()) << "the cancelled analysis ends at its next step";
-    EXPECT_FALSE(worker.TakeResult().has_value());
+    worker.Start(2, testing::Ladder(3));
+    ASSERT_TRUE(worker.WaitFor(2, 600s));
+    result = worker.TakeResult();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->failure.empty());
+    EXPECT_EQ(result->currents.size(), testing::Ladder(3).ElementCount());
 }
 
 }  // namespace
