@@ -38,6 +38,9 @@ export class WorkingCopy {
   private pending: Promise<unknown> = Promise.resolve();
   private key = '';
   private readonly ready: Promise<void>;
+  // The copies kept before this page came up, read before it stores anything of its own:
+  // otherwise a circuit edited at once would be offered back to the tab that edits it.
+  private readonly earlier: Promise<{ key: string; copy: StoredCopy }[]>;
 
   constructor(
     private readonly doc: KelnoDocument,
@@ -47,6 +50,7 @@ export class WorkingCopy {
     private readonly host: { showMessage(text: string): void; refresh(): void },
   ) {
     this.ready = this.claimKey();
+    this.earlier = this.ready.then(readWorkingCopies);
     // A tab that goes away writes its circuit at once.
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden' && this.timer) void this.storeNow();
@@ -92,7 +96,7 @@ export class WorkingCopy {
     this.timer = 0;
     const copy = { bytes: this.doc.save(), name: this.files.fileName, unsaved: this.files.unsaved, time: Date.now() };
     this.pending = this.pending
-      .then(() => this.ready)
+      .then(() => this.earlier.catch(() => undefined))
       .then(() => storeWorkingCopy(this.key, copy))
       .catch((error) => this.host.showMessage(`作業中の回路をﾌﾞﾗｳｻﾞに保存できません (${reason(error)})`));
     return this.pending;
@@ -104,9 +108,9 @@ export class WorkingCopy {
   async offerRestore(): Promise<boolean> {
     let offered: { key: string; copy: StoredCopy }[];
     try {
-      await this.ready;
+      const earlier = await this.earlier;
       const live = await liveKeys();
-      const others = (await readWorkingCopies()).filter(({ key }) => key === this.key || !live.has(key));
+      const others = earlier.filter(({ key }) => key === this.key || !live.has(key));
       // Saved circuits of closed tabs have done their work.
       await Promise.all(others.filter(({ key, copy }) => !copy.unsaved && key !== this.key).map(({ key }) => deleteWorkingCopy(key)));
       offered = others.filter(({ copy }) => copy.unsaved).sort((a, b) => b.copy.time - a.copy.time);
