@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointingDevice>
 #include <QTest>
+#include <memory>
 
 #include "command_ids.h"
 #include "gui/window_fixture.h"
@@ -17,12 +18,18 @@ class TouchWindowTest : public testing::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        touchScreen = QTest::createTouchDevice();
+        touchScreen.reset(QTest::createTouchDevice());
         frame().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
         battery = Place(cmd::kBatteryTool, QPoint(250, 120));
         bulb = Place(cmd::kBulbTool, QPoint(250, 320));
         command(cmd::kWireTool)->trigger();
+    }
+
+    // The test's touch screen goes with the test; Qt would keep it to the end of the process.
+    void TearDown() override {
+        WindowTest::TearDown();
+        touchScreen.reset();
     }
 
     CKelnoView& view() { return app->view(); }
@@ -42,13 +49,13 @@ protected:
     // A finger put down, moved in steps, and lifted; `during` looks at the view before the lift.
     template <typename During>
     void TouchDrag(QPoint from, QPoint to, During during) {
-        QTest::touchEvent(&view(), touchScreen).press(0, from, &view());
+        QTest::touchEvent(&view(), touchScreen.get()).press(0, from, &view());
         constexpr int kSteps = 8;
         for (int i = 1; i <= kSteps; ++i) {
-            QTest::touchEvent(&view(), touchScreen).move(0, from + (to - from) * i / kSteps, &view());
+            QTest::touchEvent(&view(), touchScreen.get()).move(0, from + (to - from) * i / kSteps, &view());
         }
         during();
-        QTest::touchEvent(&view(), touchScreen).release(0, to, &view());
+        QTest::touchEvent(&view(), touchScreen.get()).release(0, to, &view());
     }
 
     void MouseDrag(QPoint from, QPoint to) {
@@ -59,7 +66,7 @@ protected:
         QTest::mouseRelease(&view(), Qt::LeftButton, Qt::NoModifier, to);
     }
 
-    QPointingDevice* touchScreen = nullptr;
+    std::unique_ptr<QPointingDevice> touchScreen;
     CircuitElement* battery = nullptr;
     CircuitElement* bulb = nullptr;
 };
