@@ -6,6 +6,15 @@
 
 namespace kelno::testing {
 
+// Every element's current, in the circuit's list order.
+inline std::vector<double> CurrentsOf(const Circuit& circuit) {
+    std::vector<double> currents;
+    for (const CircuitElement& element : circuit.elements()) {
+        currents.push_back(element.current);
+    }
+    return currents;
+}
+
 // Builds circuits for tests from point numbers: points are created on demand, in the
 // order of their numbers, so that point order (and with it link order) is explicit.
 class CircuitBuilder {

@@ -14,6 +14,7 @@
 #include "document/clipboard_commands.h"
 #include "document/document.h"
 #include "document/string_clipboard.h"
+#include "core/circuit_builder.h"
 #include "messages.h"
 #include "support/circuit_generators.h"
 
@@ -22,13 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<double> CurrentsOf(const Circuit& circuit) {
-    std::vector<double> currents;
-    for (const CircuitElement& element : circuit.elements()) {
-        currents.push_back(element.current);
-    }
-    return currents;
-}
+using testing::CurrentsOf;
 
 // The document as the editor's window holds it: every analysis goes to a worker thread, and
 // its results are taken on this thread whenever the test looks, between edits.

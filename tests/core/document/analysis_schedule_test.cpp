@@ -12,6 +12,7 @@
 #include "core/editing/edit_fixture.h"
 #include "document/clipboard_commands.h"
 #include "document/string_clipboard.h"
+#include "core/circuit_builder.h"
 #include "messages.h"
 
 namespace kelno {
@@ -19,13 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<double> CurrentsOf(const Circuit& circuit) {
-    std::vector<double> currents;
-    for (const CircuitElement& element : circuit.elements()) {
-        currents.push_back(element.current);
-    }
-    return currents;
-}
+using testing::CurrentsOf;
 
 // What a worker sends back: the analysis of the circuit as it was handed out.
 struct Job {
